@@ -37,6 +37,10 @@ public:
     const Transform& GetTransform() const { return _transform; }
     Scene& GetScene() const { return *_scene; }
 
+    /// Layer 0..31: selects the collision matrix row, ray-cast masks and camera culling.
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer & 31; }
+
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
@@ -68,6 +72,7 @@ private:
     Scene* _scene;
     Transform _transform{*this};
     std::vector<std::unique_ptr<Component>> _components;
+    int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroying = false;
