@@ -2,6 +2,7 @@
 
 #include "runtime/render/Camera.h"
 #include "runtime/render/Screen.h"
+#include "runtime/ui/CanvasRenderer.h"
 #include "runtime/ui/CanvasScaler.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Mask.h"
@@ -73,6 +74,28 @@ std::optional<Vector2> Canvas::RayToCanvasPoint(Vector3 origin, Vector3 directio
     if (t < 0) return std::nullopt;
     const Vector3 hit = o + d * t;
     return Vector2(hit.x, hit.y);
+}
+
+void Canvas::OnEnable() {
+    CanvasRenderer::HookOverlay();
+    LateUpdate();
+}
+
+void Canvas::OnDisable() { DetachFromCamera(); }
+
+void Canvas::LateUpdate() {
+    render::Camera* camera = EventCamera();
+    if (camera == _drawnBy.Get()) return;
+    DetachFromCamera();
+    if (!camera) return;
+    _drawnBy = camera;
+    _drawHook = camera->OnPostRender.Add([this](render::Camera&) { CanvasRenderer::Draw(*this); });
+}
+
+void Canvas::DetachFromCamera() {
+    if (render::Camera* camera = _drawnBy.Get()) camera->OnPostRender.Remove(_drawHook);
+    _drawnBy = nullptr;
+    _drawHook = 0;
 }
 
 void Canvas::Walk(const std::function<void(const CanvasElement&)>& visit) const {
