@@ -34,6 +34,9 @@ public:
 
     /// Element types: bool, float, int32_t, Vector3, Quaternion, std::optional<std::string>.
     template <class T> std::optional<std::vector<T>> ReadArray();
+    /// Any argument type: the element types, enumerations (packed int), std::string (absent
+    /// reads as empty), std::vector<E> (absent reads as empty), std::optional<std::vector<E>>.
+    template <class T> T Read();
     /// Reads into `out`, reusing its storage; false (and `out` emptied) for an absent array.
     template <class T> bool ReadArrayInto(std::vector<T>& out);
 
@@ -49,7 +52,6 @@ private:
     void Require(std::size_t byteCount, const char* what) const;
     /// The count of an array whose elements take at least `minElementBytes` each; -1 if absent.
     std::int32_t ReadArrayCount(std::size_t minElementBytes);
-    template <class T> T ReadElement();
     template <class T> static constexpr std::size_t MinWireBytes();
 
     std::span<const std::uint8_t> _bytes;
@@ -64,8 +66,17 @@ template <class T> constexpr std::size_t PayloadReader::MinWireBytes() {
     else return 1;
 }
 
-template <class T> T PayloadReader::ReadElement() {
+template <class T> struct IsVector : std::false_type {};
+template <class E> struct IsVector<std::vector<E>> : std::true_type {};
+template <class T> struct IsOptionalVector : std::false_type {};
+template <class E> struct IsOptionalVector<std::optional<std::vector<E>>> : std::true_type {};
+
+template <class T> T PayloadReader::Read() {
     if constexpr (std::is_same_v<T, bool>) return ReadBool();
+    else if constexpr (std::is_enum_v<T>) return static_cast<T>(ReadPackedInt());
+    else if constexpr (std::is_same_v<T, std::string>) return ReadString().value_or(std::string());
+    else if constexpr (IsVector<T>::value) return ReadArray<typename T::value_type>().value_or(T{});
+    else if constexpr (IsOptionalVector<T>::value) return ReadArray<typename T::value_type::value_type>();
     else if constexpr (std::is_same_v<T, float>) return ReadFloat();
     else if constexpr (std::is_same_v<T, std::int32_t>) return ReadPackedInt();
     else if constexpr (std::is_same_v<T, Vector3>) return ReadVector3();
@@ -81,7 +92,7 @@ template <class T> bool PayloadReader::ReadArrayInto(std::vector<T>& out) {
     const std::int32_t count = ReadArrayCount(MinWireBytes<T>());
     if (count < 0) return false;
     out.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) out.push_back(ReadElement<T>());
+    for (std::int32_t i = 0; i < count; ++i) out.push_back(Read<T>());
     return true;
 }
 

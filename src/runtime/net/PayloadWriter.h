@@ -43,6 +43,8 @@ public:
     /// Count, then each element (bool, float, int32, Vector3, Quaternion, string types).
     template <std::ranges::sized_range R> void WriteArray(const R& values);
     template <std::ranges::sized_range R> void WriteArray(const std::optional<R>& values);
+    /// Any argument type: the element types, enumerations (packed int) and arrays.
+    template <class T> void Write(const T& value);
 
     // Fixed-width little-endian fields, for the layer's own framing.
     void WriteByte(std::uint8_t value) { _bytes.push_back(value); }
@@ -53,26 +55,27 @@ public:
 
 private:
     void WriteLittleEndian(std::uint64_t value, int byteCount);
-    template <class T> void WriteElement(const T& value);
 
     std::vector<std::uint8_t> _bytes;
 };
 
-template <class T> void PayloadWriter::WriteElement(const T& value) {
+template <class T> void PayloadWriter::Write(const T& value) {
     using V = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<V, bool>) WriteBool(value);
+    else if constexpr (std::is_enum_v<V>) WritePackedInt(static_cast<std::int32_t>(value));
     else if constexpr (std::is_same_v<V, float>) WriteFloat(value);
     else if constexpr (std::is_same_v<V, std::int32_t>) WritePackedInt(value);
     else if constexpr (std::is_same_v<V, Vector3>) WriteVector3(value);
     else if constexpr (std::is_same_v<V, Quaternion>) WriteQuaternion(value);
     else if constexpr (std::is_same_v<V, std::optional<std::string>>) WriteOptionalString(value);
-    else WriteString(std::string_view(value));
+    else if constexpr (std::is_convertible_v<const V&, std::string_view>) WriteString(std::string_view(value));
+    else WriteArray(value);
 }
 
 template <std::ranges::sized_range R> void PayloadWriter::WriteArray(const R& values) {
     WritePackedInt(static_cast<std::int32_t>(std::ranges::size(values)));
     using Element = std::ranges::range_value_t<R>;
-    for (auto&& value : values) WriteElement<Element>(value);
+    for (auto&& value : values) Write<Element>(value);
 }
 
 template <std::ranges::sized_range R> void PayloadWriter::WriteArray(const std::optional<R>& values) {
