@@ -1,6 +1,8 @@
 #pragma once
-// Jobs that one owner (a particle system) schedules on an arena and completes together before
-// it touches their data again.
+// The jobs of one owner (a particle system): they run on the arena's workers one after another,
+// in the order scheduled, so each job sees the data the one before it left; a job may spread
+// its own work over the arena with JobArena::ParallelFor. The owner completes the group before
+// it touches the jobs' data again.
 #include <functional>
 #include <memory>
 
@@ -17,12 +19,15 @@ public:
     JobGroup& operator=(const JobGroup&) = delete;
 
     JobArena& Arena() const { return _arena; }
-    /// Starts `job` on a worker of the arena and returns at once.
+    /// Queues `job` after every job scheduled before it and returns at once.
     void Schedule(std::function<void()> job);
-    /// Waits until every scheduled job has finished; rethrows the first exception of a job.
+    /// Waits until every scheduled job has finished; rethrows the first exception of a job
+    /// (the jobs queued after it are dropped).
     void Complete();
 
 private:
+    void RunPending();
+
     JobArena& _arena;
     struct Impl;
     std::unique_ptr<Impl> _impl;
