@@ -1,6 +1,7 @@
 #include "runtime/app/Application.h"
 
 #include "runtime/core/Time.h"
+#include "runtime/input/Input.h"
 #include "runtime/storage/DataDirectory.h"
 
 #include <stdexcept>
@@ -19,6 +20,7 @@ Application::Application(ApplicationOptions options)
       _store(_dataDirectory / "prefs.sqlite") {
     if (s_instance) throw std::logic_error("only one Application may exist at a time");
     Time::Reset();
+    input::Input::Reset();
     s_instance = this;
 }
 
@@ -36,7 +38,8 @@ Application& Application::Instance() {
 void Application::Frame(float realDt) {
     // 1. Time.
     Time::BeginFrame(realDt);
-    // 2. Input: headless frames have none.
+    // 2. Input: this frame's down/up sets from the queued events.
+    input::Input::BeginFrame();
     // 3. Fixed-rate callbacks; physics is never stepped here.
     while (Time::TakeFixedStep()) {
         _scenes.FixedUpdateAll();

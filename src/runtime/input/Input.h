@@ -1,0 +1,59 @@
+#pragma once
+// Keys, pointer and touches, as a static facade. Events (from the window, or injected by tests)
+// queue up between frames; step 2 of each frame applies them and builds that frame's
+// went-down / went-up sets, which stay readable until the next frame begins.
+// Pointer positions are in drawable pixels, origin bottom-left, y up. The mouse acts as the
+// first touch (finger 0) while its left button is held.
+#include "runtime/input/KeyCode.h"
+#include "runtime/input/Touch.h"
+
+#include <string_view>
+
+namespace runtime::input {
+
+class Input {
+public:
+    /// Held this frame.
+    static bool GetKey(KeyCode key);
+    /// Went down during the events of this frame.
+    static bool GetKeyDown(KeyCode key);
+    /// Went up during the events of this frame.
+    static bool GetKeyUp(KeyCode key);
+    /// True when any key went down this frame.
+    static bool AnyKeyDown();
+
+    /// Pointer buttons: 0 left, 1 right, 2 middle.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    /// Pointer position, px (bottom-left origin).
+    static Vector2 MousePosition();
+
+    static int TouchCount();
+    /// Touch `index` in [0, TouchCount()); throws std::out_of_range otherwise.
+    static Touch GetTouch(int index);
+
+    /// "Mouse X" / "Mouse Y": pointer movement this frame, px × AxisSensitivity;
+    /// "Horizontal" / "Vertical": -1, 0 or +1 from the arrow keys. Unknown names throw.
+    static float GetAxis(std::string_view axisName);
+    /// Scale of the pointer axes, units per px.
+    static inline float AxisSensitivity = 0.1f;
+
+    // Event injection: what the window feeds in, and what tests call. Applied at the next frame.
+    static void InjectKeyDown(KeyCode key);
+    static void InjectKeyUp(KeyCode key);
+    /// The pointer moves to `position` px (bottom-left origin).
+    static void InjectPointer(Vector2 position);
+    static void InjectPointerButton(int button, bool down);
+    /// A finger (id ≥ 1; 0 is the mouse) goes down, moves or lifts at `position` px.
+    static void InjectTouch(int fingerId, TouchPhase phase, Vector2 position);
+    /// Focus lost: every held key and button is released at the next frame.
+    static void InjectReleaseAll();
+
+    /// Frame step 2 (application only): applies the queued events.
+    static void BeginFrame();
+    /// Back to nothing held and nothing queued (a new application).
+    static void Reset();
+};
+
+}  // namespace runtime::input

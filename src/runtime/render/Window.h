@@ -1,0 +1,59 @@
+#pragma once
+// The game window: SDL2 with an OpenGL 3.3 core context, high-DPI aware, resizable, with a
+// fullscreen toggle (F11). Its events feed Input; closing it asks the application to quit.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace runtime::render {
+
+/// The window or its GL context could not be made; the message is one line for the user.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    int Width = 1280;   ///< screen coordinates (px at 100 % scale)
+    int Height = 720;
+    bool Fullscreen = false;
+    bool VSync = true;
+    bool Hidden = false;  ///< for tests and screenshots: render without showing it
+    std::string Title = "Ringside";
+};
+
+class Window {
+public:
+    /// Opens the window; throws WindowError naming what is missing (display, GL 3.3).
+    explicit Window(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Handles pending window events, feeding keys, pointer and touches to Input.
+    void PollEvents();
+    /// True once the user closed the window.
+    bool CloseRequested() const { return _closeRequested; }
+    /// Shows the frame just drawn.
+    void Present();
+
+    bool Fullscreen() const { return _fullscreen; }
+    void SetFullscreen(bool fullscreen);
+    /// Whether presenting waits for the display (then no frame limiter is needed).
+    bool VSync() const { return _vsync; }
+    /// Drawable size, px (differs from the window size on high-DPI screens).
+    int PixelWidth() const { return _pixelWidth; }
+    int PixelHeight() const { return _pixelHeight; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    bool _closeRequested = false;
+    bool _fullscreen = false;
+    bool _vsync = false;
+    int _pixelWidth = 0;
+    int _pixelHeight = 0;
+    void RefreshSize();
+};
+
+}  // namespace runtime::render
