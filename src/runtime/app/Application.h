@@ -6,6 +6,7 @@
 // Headless applications have no window and take their frame time from the caller, so whole
 // matches run deterministically in tests; they never touch the video system.
 #include "runtime/app/FrameLimiter.h"
+#include "runtime/audio/AudioDevice.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/RoutineRunner.h"
 #include "runtime/core/SceneManager.h"
@@ -68,6 +69,7 @@ private:
     // Declaration order is teardown order reversed: scenes go first, routines last.
     RoutineRunner _routines;
     physics::World _physics;
+    audio::AudioDevice _audio;
     KeyValueStore _store;
     SceneManager _scenes;
     static Application* s_instance;

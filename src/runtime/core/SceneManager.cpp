@@ -82,7 +82,7 @@ template <class Hook> void SceneManager::ForEachLiveComponent(Hook hook) {
         const auto& objects = scene->Objects();
         for (std::size_t i = 0; i < objects.size(); ++i) {
             Object& o = *objects[i];
-            if (!o.ActiveInHierarchy()) continue;
+            if (!o.ActiveInHierarchy() || o.IsDestroying()) continue;
             const auto& components = o.Components();
             for (std::size_t j = 0; j < components.size(); ++j)
                 if (components[j]->IsActiveAndEnabled()) Log::Guarded("component", [&] { hook(*components[j]); });
@@ -115,18 +115,20 @@ void SceneManager::LateUpdateAll() {
     ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
 }
 
-void SceneManager::QueueDestroy(Object& object) {
-    if (object._destroying) return;
-    object._destroying = true;
-    _destroyObjects.emplace_back(&object);
-}
-
-void SceneManager::QueueDestroy(Component& component) { _destroyComponents.emplace_back(&component); }
-
 static void CollectSubtree(Object& root, std::vector<Object*>& out) {
     out.push_back(&root);
     for (Transform* child : root.GetTransform().Children()) CollectSubtree(child->GetObject(), out);
 }
+
+void SceneManager::QueueDestroy(Object& object) {
+    if (object._destroying) return;
+    std::vector<Object*> subtree;
+    CollectSubtree(object, subtree);
+    for (Object* o : subtree) o->_destroying = true;
+    _destroyObjects.emplace_back(&object);
+}
+
+void SceneManager::QueueDestroy(Component& component) { _destroyComponents.emplace_back(&component); }
 
 void SceneManager::DestroyObjectNow(Object& object) {
     std::vector<Object*> subtree;
@@ -165,7 +167,7 @@ void SceneManager::FlushDestroyed() {
         std::vector<Ref<Object>> objects;
         objects.swap(_destroyObjects);
         for (const Ref<Object>& ref : objects)
-            if (Object* o = ref.Get()) DestroyObjectNow(*o);
+            if (Object* o = ref.Get()) DestroyObjectNow(*o);  // a child queued with its parent is gone already
     }
 }
 

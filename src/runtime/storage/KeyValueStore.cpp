@@ -18,7 +18,8 @@ constexpr const char* Tag = "store";
 
 KeyValueStore::KeyValueStore(std::filesystem::path file) : _path(std::move(file)) {
     s_instance = this;
-    if (Open() && LoadAll()) return;
+    std::string why;
+    if (Open() && LoadAll(why)) return;
     if (!_db) return;  // could not open: memory only, already logged
     // The file opened but is not a readable store: keep it aside and start afresh.
     sqlite3_close(_db);
@@ -35,9 +36,9 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : _path(std::move(file)
         side += suffix;
         std::filesystem::remove(side, ec);
     }
-    Log::Error(Tag, "settings store {} is unreadable; moved it to {} and started with defaults", _path.string(),
-               aside.string());
-    if (!Open() || !LoadAll()) DropToMemory("could not start a fresh store");
+    Log::Error(Tag, "settings store {} is unreadable ({}); moved it to {} and started with defaults", _path.string(),
+               why, aside.string());
+    if (!Open() || !LoadAll(why)) DropToMemory("could not start a fresh store");
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -64,23 +65,26 @@ bool KeyValueStore::Open() {
     return true;
 }
 
-bool KeyValueStore::LoadAll() {
+bool KeyValueStore::LoadAll(std::string& why) {
     const char* schema =
         "PRAGMA journal_mode=WAL;"
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);";
     char* error = nullptr;
     if (sqlite3_exec(_db, schema, nullptr, nullptr, &error) != SQLITE_OK) {
         const int code = sqlite3_errcode(_db);
-        Log::Error(Tag, "settings store {}: {}", _path.string(), error ? error : "unknown error");
+        why = error ? error : "unknown error";
         sqlite3_free(error);
         if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_IOERR) {
-            DropToMemory("the store is not writable");
+            DropToMemory(("the store is not writable: " + why).c_str());
             return true;  // not corrupt: nothing to move aside
         }
         return false;
     }
     sqlite3_stmt* query = nullptr;
-    if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &query, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &query, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(_db);
+        return false;
+    }
     int rc;
     while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
@@ -96,6 +100,7 @@ bool KeyValueStore::LoadAll() {
             default: Log::Warn(Tag, "ignoring stored key \"{}\" of unknown kind", key);
         }
     }
+    if (rc != SQLITE_DONE) why = sqlite3_errmsg(_db);
     sqlite3_finalize(query);
     return rc == SQLITE_DONE;
 }

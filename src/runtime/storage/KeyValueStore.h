@@ -44,7 +44,8 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     bool Open();
-    bool LoadAll();
+    /// Reads every stored value; false when the file is not a readable store.
+    bool LoadAll(std::string& why);
     void Write(const std::string& key, const Value& value);
     void DropToMemory(const char* what);
 

@@ -1,0 +1,38 @@
+#pragma once
+// Encodes RGBA images into an H.264 stream in an MP4 file (FFmpeg). Not thread-safe: one
+// thread drives one writer. Every failure throws std::runtime_error with a message for the log;
+// the caller decides what happens to the file.
+#include "runtime/device/VideoFormat.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace runtime::device {
+
+class Mp4VideoWriter {
+public:
+    /// Finds and opens the encoder, then creates `file` and writes the header.
+    Mp4VideoWriter(const std::filesystem::path& file, const VideoFormat& format);
+    /// Frees the encoder and closes the file without finishing it.
+    ~Mp4VideoWriter();
+    Mp4VideoWriter(const Mp4VideoWriter&) = delete;
+    Mp4VideoWriter& operator=(const Mp4VideoWriter&) = delete;
+
+    /// Encodes an image as output frame `index` (indices must increase). An image one pixel
+    /// larger than the video is cropped; any other size is scaled.
+    void Write(const std::uint8_t* rgba, int width, int height, long index);
+    /// Encodes the last written image again as frame `index`.
+    void Repeat(long index);
+    /// Drains the encoder, writes the trailer and flushes the file.
+    void Finish();
+
+    /// Whether FFmpeg has an encoder of this name.
+    static bool EncoderAvailable(const std::string& name);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace runtime::device

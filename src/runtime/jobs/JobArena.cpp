@@ -1,0 +1,38 @@
+#include "runtime/jobs/JobArena.h"
+
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+namespace runtime {
+
+// No slot is reserved for the calling thread, so a one-worker arena really runs one thread.
+struct JobArena::Impl {
+    explicit Impl(int workers) : arena(workers > 0 ? workers : tbb::task_arena::automatic, 0) {}
+    tbb::task_arena arena;
+};
+
+JobArena::JobArena(int workers) : _impl(std::make_unique<Impl>(workers)) {}
+
+JobArena::~JobArena() = default;
+
+JobArena& JobArena::Default() {
+    static JobArena arena;
+    return arena;
+}
+
+int JobArena::Workers() const { return _impl->arena.max_concurrency(); }
+
+void JobArena::ParallelFor(int batches, const std::function<void(int)>& batch) {
+    if (batches <= 0) return;
+    Execute([&] {
+        tbb::parallel_for(tbb::blocked_range<int>(0, batches, 1),
+                          [&](const tbb::blocked_range<int>& range) {
+                              for (int i = range.begin(); i != range.end(); ++i) batch(i);
+                          },
+                          tbb::simple_partitioner());
+    });
+}
+
+void JobArena::Execute(const std::function<void()>& work) { _impl->arena.execute(work); }
+
+}  // namespace runtime

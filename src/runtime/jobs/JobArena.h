@@ -1,0 +1,33 @@
+#pragma once
+// A pool of worker threads with a fixed concurrency, for jobs over large arrays (particles).
+// Jobs scheduled on an arena run only on its threads, so a test or a benchmark can pin the
+// work to one worker or to all cores.
+#include <functional>
+#include <memory>
+
+namespace runtime {
+
+class JobArena {
+public:
+    /// `workers` threads at most; 0 means one per core.
+    explicit JobArena(int workers = 0);
+    ~JobArena();
+    JobArena(const JobArena&) = delete;
+    JobArena& operator=(const JobArena&) = delete;
+
+    /// The arena shared by the engine's systems: all cores.
+    static JobArena& Default();
+
+    int Workers() const;
+    /// Runs batch(i) for every i in [0, batches) on the arena's threads and returns when all
+    /// have finished. Safe to call from inside a job of this arena.
+    void ParallelFor(int batches, const std::function<void(int batch)>& batch);
+    /// Runs `work` inside the arena on the calling thread (used by JobGroup).
+    void Execute(const std::function<void()>& work);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace runtime

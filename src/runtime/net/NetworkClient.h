@@ -1,0 +1,51 @@
+#pragma once
+// A device's connection to the host: over the transport to a remote host, or through the local
+// link when the device is the host itself. Only the host's messages are accepted; a host that
+// keeps sending malformed messages is disconnected.
+#include "runtime/net/MessageQueue.h"
+#include "runtime/net/NetworkSettings.h"
+#include "runtime/net/PeerRecord.h"
+#include "runtime/net/Transport.h"
+
+#include <functional>
+#include <memory>
+
+namespace runtime::net {
+
+struct ClientHandlers {
+    std::function<void()> Connected;
+    /// The connection ended, or the attempt failed; `timedOut` when the host stopped answering.
+    std::function<void(bool timedOut)> Disconnected;
+    /// Dispatches one message; may throw PayloadError or MessageDropped.
+    std::function<void(PayloadReader&)> Message;
+};
+
+class NetworkClient final : private TransportListener {
+public:
+    /// Starts connecting to a remote host; throws std::runtime_error for an unusable address.
+    NetworkClient(const std::string& address, std::uint16_t port, const NetworkSettings& settings, ClientHandlers handlers);
+    /// The host's own client; it connects at the first Poll().
+    NetworkClient(LocalLink& link, const NetworkSettings& settings, ClientHandlers handlers);
+
+    void Poll();
+    void Send(std::span<const std::uint8_t> bytes);
+    void Disconnect();
+    bool IsConnected() const { return _connected; }
+    bool IsLocal() const { return _local != nullptr; }
+
+private:
+    void OnPeerConnected(PeerId peer) override;
+    void OnPeerDisconnected(PeerId peer, bool timedOut) override;
+    void OnPeerMessage(PeerId peer, std::span<const std::uint8_t> bytes) override;
+    void Receive(std::span<const std::uint8_t> bytes);
+
+    NetworkSettings _settings;
+    ClientHandlers _handlers;
+    std::unique_ptr<Transport> _transport;
+    LocalLink* _local = nullptr;
+    PeerRecord _host{"the host"};
+    PeerId _hostPeer = 0;
+    bool _connected = false;
+};
+
+}  // namespace runtime::net

@@ -1,0 +1,73 @@
+#include "runtime/net/NetworkServer.h"
+
+#include "runtime/core/Log.h"
+
+namespace runtime::net {
+
+NetworkServer::NetworkServer(const NetworkSettings& settings, ServerHandlers handlers)
+    : _settings(settings),
+      _handlers(std::move(handlers)),
+      _transport(Transport::Listen(settings.BindAddress, settings.Port,
+                                   {.TimeoutMs = settings.TimeoutMs, .MaxPeers = settings.MaxConnections})) {
+    Log::Info("net", "server listening on {}:{}", settings.BindAddress, Port());
+}
+
+void NetworkServer::AttachLocal(LocalLink& link) {
+    _local = &link;
+    _localPending = true;
+}
+
+void NetworkServer::Poll() {
+    if (_localPending) {
+        _localPending = false;
+        _connections.emplace(LocalConnection, PeerRecord("the host's own client"));
+        _handlers.Connected(LocalConnection);
+    }
+    if (_local) _local->ToServer.Drain([this](auto bytes) { Receive(LocalConnection, bytes); });
+    _transport->Service(*this);
+    _transport->Flush();
+}
+
+void NetworkServer::Send(ConnectionId connection, std::span<const std::uint8_t> bytes) {
+    if (connection == LocalConnection) {
+        if (_local && _connections.contains(LocalConnection)) _local->ToClient.Push(bytes);
+    } else {
+        _transport->Send(connection, bytes);
+    }
+}
+
+void NetworkServer::SendToAll(std::span<const std::uint8_t> bytes) {
+    for (const auto& [id, record] : _connections) Send(id, bytes);
+}
+
+void NetworkServer::Disconnect(ConnectionId connection) {
+    if (connection != LocalConnection) _transport->Disconnect(connection);
+}
+
+void NetworkServer::OnPeerConnected(PeerId peer) {
+    _connections.emplace(peer, PeerRecord("client " + std::to_string(peer) + " at " + _transport->PeerAddress(peer)));
+    Log::Info("net", "client {} connected from {}", peer, _transport->PeerAddress(peer));
+    _handlers.Connected(peer);
+}
+
+void NetworkServer::OnPeerDisconnected(PeerId peer, bool timedOut) {
+    if (_connections.erase(peer) == 0) return;
+    Log::Info("net", "client {} {}", peer, timedOut ? "timed out" : "disconnected");
+    _handlers.Disconnected(peer, timedOut);
+}
+
+void NetworkServer::OnPeerMessage(PeerId peer, std::span<const std::uint8_t> bytes) { Receive(peer, bytes); }
+
+void NetworkServer::Receive(ConnectionId connection, std::span<const std::uint8_t> bytes) {
+    const auto found = _connections.find(connection);
+    if (found == _connections.end() || found->second.Closing()) return;
+    const bool keep = found->second.Receive(bytes, _settings.MalformedLimit,
+                                            [&](PayloadReader& reader) { _handlers.Message(connection, reader); });
+    if (!keep && connection != LocalConnection) {
+        Log::Warn("net", "disconnecting {}: too many malformed messages", found->second.Name());
+        found->second.MarkClosing();
+        Disconnect(connection);
+    }
+}
+
+}  // namespace runtime::net

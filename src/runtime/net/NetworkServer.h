@@ -1,0 +1,59 @@
+#pragma once
+// The host's side of the connections: remote clients over the transport, plus the host's own
+// client as connection 0 through a local link. Received messages go to a dispatcher; one that
+// throws PayloadError counts against its sender, and a sender that reaches the settings'
+// malformed limit is disconnected.
+#include "runtime/net/MessageQueue.h"
+#include "runtime/net/NetworkSettings.h"
+#include "runtime/net/PeerRecord.h"
+#include "runtime/net/Transport.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace runtime::net {
+
+/// A connection as the server sees it; 0 is the host's own client.
+using ConnectionId = std::uint32_t;
+constexpr ConnectionId LocalConnection = 0;
+
+struct ServerHandlers {
+    std::function<void(ConnectionId)> Connected;
+    std::function<void(ConnectionId, bool timedOut)> Disconnected;
+    /// Dispatches one message; may throw PayloadError or MessageDropped.
+    std::function<void(ConnectionId, PayloadReader&)> Message;
+};
+
+class NetworkServer final : private TransportListener {
+public:
+    /// Starts listening; throws std::runtime_error when the port cannot be bound.
+    NetworkServer(const NetworkSettings& settings, ServerHandlers handlers);
+
+    /// Makes the host's own client connection 0; it connects at the next Poll().
+    void AttachLocal(LocalLink& link);
+    /// Delivers what arrived since the last poll, then flushes what was sent.
+    void Poll();
+    void Send(ConnectionId connection, std::span<const std::uint8_t> bytes);
+    void SendToAll(std::span<const std::uint8_t> bytes);
+    void Disconnect(ConnectionId connection);
+    /// The port actually listened on.
+    std::uint16_t Port() const { return _transport->LocalPort(); }
+    std::size_t ConnectionCount() const { return _connections.size(); }
+
+private:
+    void OnPeerConnected(PeerId peer) override;
+    void OnPeerDisconnected(PeerId peer, bool timedOut) override;
+    void OnPeerMessage(PeerId peer, std::span<const std::uint8_t> bytes) override;
+    void Receive(ConnectionId connection, std::span<const std::uint8_t> bytes);
+
+    NetworkSettings _settings;
+    ServerHandlers _handlers;
+    std::unique_ptr<Transport> _transport;
+    LocalLink* _local = nullptr;
+    bool _localPending = false;
+    // Remote connection ids are the transport's peer ids (never 0).
+    std::map<ConnectionId, PeerRecord> _connections;
+};
+
+}  // namespace runtime::net

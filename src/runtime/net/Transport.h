@@ -1,0 +1,52 @@
+#pragma once
+// Reliable, ordered datagram transport between one host and its peers (ENet behind it; the
+// header keeps ENet out). All traffic uses channel 0. Service() is non-blocking and reports
+// what happened since the last call to the listener, on the caller's thread.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace runtime::net {
+
+/// A peer of one transport; never reused while the transport lives.
+using PeerId = std::uint32_t;
+
+class TransportListener {
+public:
+    virtual ~TransportListener() = default;
+    virtual void OnPeerConnected(PeerId peer) = 0;
+    /// `timedOut`: the peer stopped answering (or never answered a connection attempt).
+    virtual void OnPeerDisconnected(PeerId peer, bool timedOut) = 0;
+    virtual void OnPeerMessage(PeerId peer, std::span<const std::uint8_t> bytes) = 0;
+};
+
+struct TransportOptions {
+    /// Peers that stop acknowledging for this long are dropped, ms.
+    std::uint32_t TimeoutMs = 5000;
+    std::size_t MaxPeers = 4;
+};
+
+class Transport {
+public:
+    virtual ~Transport() = default;
+
+    /// Accepts peers on `bindAddress`:`port` (port 0 picks a free one). Throws std::runtime_error.
+    static std::unique_ptr<Transport> Listen(const std::string& bindAddress, std::uint16_t port, TransportOptions options);
+    /// Starts connecting to `address`:`port`; the server becomes the only peer. Throws std::runtime_error.
+    static std::unique_ptr<Transport> Connect(const std::string& address, std::uint16_t port, TransportOptions options);
+
+    virtual void Service(TransportListener& listener) = 0;
+    /// Queues a reliable message to the peer; unknown peers are ignored.
+    virtual void Send(PeerId peer, std::span<const std::uint8_t> bytes) = 0;
+    /// Pushes queued messages onto the wire now.
+    virtual void Flush() = 0;
+    /// Starts a graceful disconnect; the listener hears of it once it is done.
+    virtual void Disconnect(PeerId peer) = 0;
+    /// The local port the transport is bound to.
+    virtual std::uint16_t LocalPort() const = 0;
+    /// The peer's address in dotted text form, or "" for an unknown peer.
+    virtual std::string PeerAddress(PeerId peer) const = 0;
+};
+
+}  // namespace runtime::net
