@@ -107,28 +107,34 @@ void Canvas::Walk(const std::function<void(const CanvasElement&)>& visit) const 
 
 void Canvas::WalkFrom(Object& object, const UIRect& parentArea, const UIRect& clip, const GroupState& group,
                       const std::function<void(const CanvasElement&)>& visit) const {
-    const RectTransform* rect = object.GetComponent<RectTransform>();
-    const bool isRoot = &object == &GetObject();
-    const UIRect area = isRoot ? parentArea : (rect ? rect->RectIn(parentArea) : parentArea);
-    const GroupState state = group.With(object);
-    visit({&object, area, clip, state});
-
-    const Mask* mask = object.GetComponent<Mask>();
-    const UIRect childClip = (mask && mask->Enabled()) ? UIRect::Intersect(clip, area) : clip;
-    for (Transform* child : object.GetTransform().Children()) {
-        Object& next = child->GetObject();
-        if (next.ActiveInHierarchy() && !next.GetComponent<Canvas>()) WalkFrom(next, area, childClip, state, visit);
+    // One pass over the components finds everything the walk needs from this object.
+    const RectTransform* rect = nullptr;
+    const Mask* mask = nullptr;
+    GroupState state = group;
+    for (const auto& component : object.Components()) {
+        const Component* c = component.get();
+        if (!rect) rect = dynamic_cast<const RectTransform*>(c);
+        if (const auto* m = dynamic_cast<const Mask*>(c); m && m->Enabled()) mask = m;
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(c)) state.Add(*g);
+        if (c != this && dynamic_cast<const Canvas*>(c)) return;  // a canvas of its own draws itself
     }
+    const bool isRoot = &object == &GetObject();
+    const UIRect area = (isRoot || !rect) ? parentArea : rect->RectIn(parentArea);
+    visit({&object, area, clip, state, mask});
+
+    const UIRect childClip = mask ? UIRect::Intersect(clip, area) : clip;
+    for (Transform* child : object.GetTransform().Children())
+        if (child->GetObject().ActiveInHierarchy()) WalkFrom(child->GetObject(), area, childClip, state, visit);
 }
 
 std::vector<UIQuad> Canvas::BuildQuads() const {
     std::vector<UIQuad> out;
     Walk([&](const CanvasElement& e) {
         if (e.Group.Alpha <= 0) return;
-        const Mask* mask = e.Object->GetComponent<Mask>();
-        if (mask && mask->Enabled() && !mask->ShowMaskGraphic) return;
-        for (const Graphic* graphic : e.Object->GetComponents<Graphic>()) {
-            if (!graphic->Enabled()) continue;
+        if (e.Mask && !e.Mask->ShowMaskGraphic) return;
+        for (const auto& component : e.Object->Components()) {
+            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+            if (!graphic || !graphic->Enabled()) continue;
             for (UIQuad quad : graphic->Geometry(e.Area)) {
                 quad.Color.a *= e.Group.Alpha;
                 if (ClipQuad(quad, e.Clip)) out.push_back(quad);

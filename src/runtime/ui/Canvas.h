@@ -18,6 +18,7 @@ class Camera;
 
 namespace runtime::ui {
 
+class Mask;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
@@ -28,6 +29,7 @@ struct CanvasElement {
     UIRect Area;          ///< its rect, canvas units
     UIRect Clip;          ///< what the masks above leave visible, canvas units
     GroupState Group;     ///< canvas groups above and on it
+    const ui::Mask* Mask; ///< its enabled mask, or nullptr
 };
 
 class Canvas : public Component {

@@ -2,14 +2,17 @@
 
 namespace runtime::ui {
 
+void GroupState::Add(const CanvasGroup& group) {
+    if (!group.Enabled()) return;
+    Alpha *= group.Alpha;
+    Interactable = Interactable && group.Interactable;
+    BlocksRaycasts = BlocksRaycasts && group.BlocksRaycasts;
+}
+
 GroupState GroupState::With(const Object& object) const {
     GroupState s = *this;
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->Enabled()) continue;
-        s.Alpha *= group->Alpha;
-        s.Interactable = s.Interactable && group->Interactable;
-        s.BlocksRaycasts = s.BlocksRaycasts && group->BlocksRaycasts;
-    }
+    for (const auto& component : object.Components())
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) s.Add(*group);
     return s;
 }
 

@@ -18,6 +18,8 @@ struct GroupState {
     bool Interactable = true;
     bool BlocksRaycasts = true;
 
+    /// Folds in one group (ignored when disabled).
+    void Add(const CanvasGroup& group);
     /// This state combined with the enabled groups on `object`.
     GroupState With(const Object& object) const;
     /// The combined state of every group from `object` up to its root.
