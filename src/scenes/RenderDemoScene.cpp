@@ -27,15 +27,18 @@ using namespace runtime::render;
 
 using MaterialRef = std::shared_ptr<Material>;
 
-Object& Part(runtime::Scene& scene, const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, MaterialRef material,
-             Vector3 position, Vector3 euler = {0, 0, 0}, Vector3 scale = {1, 1, 1}) {
+MeshRenderer& Part(runtime::Scene& scene, const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, MaterialRef material,
+                   Vector3 position, Vector3 euler = {0, 0, 0}, Vector3 scale = {1, 1, 1}) {
     Object& o = scene.CreateObject(name, parent);
     o.GetTransform().SetLocalPosition(position);
     o.GetTransform().SetLocalEulerAngles(euler);
     o.GetTransform().SetLocalScale(scale);
-    o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
+    return o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
 }
+
+/// Flat ground pieces only receive shadows: drawing them into the shadow map costs a full
+/// shadow-map fill for nothing.
+void Ground(MeshRenderer& renderer) { renderer.CastShadows = false; }
 
 /// A capsule from `a` to `b` (parent space), `radius` m.
 void Limb(runtime::Scene& scene, const char* name, Transform& parent, Vector3 a, Vector3 b, float radius, MaterialRef material) {
@@ -82,14 +85,14 @@ Object& Figure(runtime::Scene& scene, const char* name, Vector3 position, float 
 
 void Ring(runtime::Scene& scene) {
     constexpr float kHalf = 3.0f;  // from the centre to the posts, m
-    Part(scene, "ArenaFloor", nullptr, Mesh::Box({60, 0.2f, 60}), Material::Lit({0.035f, 0.035f, 0.045f, 1}, 8),
-         {0, -1.3f, 0});
-    Part(scene, "Apron", nullptr, Mesh::Box({2 * kHalf + 0.5f, 1.1f, 2 * kHalf + 0.5f}),
-         Material::Lit({0.10f, 0.13f, 0.28f, 1}, 16), {0, -0.62f, 0});
-    Part(scene, "Mat", nullptr, Mesh::Box({2 * kHalf + 0.4f, 0.1f, 2 * kHalf + 0.4f}),
-         Material::Lit({0.62f, 0.65f, 0.70f, 1}, 6), {0, -0.05f, 0});
-    Part(scene, "CentreLogo", nullptr, Mesh::Cylinder(1.1f, 0.004f, 48), Material::Lit({0.55f, 0.16f, 0.14f, 1}, 6),
-         {0, 0.002f, 0});
+    Ground(Part(scene, "ArenaFloor", nullptr, Mesh::Box({60, 0.2f, 60}), Material::Lit({0.035f, 0.035f, 0.045f, 1}, 8),
+         {0, -1.3f, 0}));
+    Ground(Part(scene, "Apron", nullptr, Mesh::Box({2 * kHalf + 0.5f, 1.1f, 2 * kHalf + 0.5f}),
+         Material::Lit({0.10f, 0.13f, 0.28f, 1}, 16), {0, -0.62f, 0}));
+    Ground(Part(scene, "Mat", nullptr, Mesh::Box({2 * kHalf + 0.4f, 0.1f, 2 * kHalf + 0.4f}),
+         Material::Lit({0.62f, 0.65f, 0.70f, 1}, 6), {0, -0.05f, 0}));
+    Ground(Part(scene, "CentreLogo", nullptr, Mesh::Cylinder(1.1f, 0.004f, 48), Material::Lit({0.55f, 0.16f, 0.14f, 1}, 6),
+         {0, 0.002f, 0}));
 
     const MaterialRef steel = Material::Lit({0.75f, 0.76f, 0.8f, 1}, 96, 0.55f);
     const Color corners[4] = {{0.8f, 0.12f, 0.1f, 1}, {0.92f, 0.92f, 0.92f, 1}, {0.12f, 0.3f, 0.85f, 1}, {0.92f, 0.92f, 0.92f, 1}};
@@ -111,7 +114,7 @@ void Ring(runtime::Scene& scene) {
     // Steps up to two corners.
     const MaterialRef steps = Material::Lit({0.2f, 0.2f, 0.24f, 1}, 12);
     for (int s = 0; s < 3; ++s)
-        Part(scene, "Step", nullptr, Mesh::Box({0.9f, 0.3f, 0.35f}), steps, {-kHalf + 0.7f, -1.05f + 0.3f * float(s), -kHalf - 0.55f - 0.35f * float(2 - s)});
+        Ground(Part(scene, "Step", nullptr, Mesh::Box({0.9f, 0.3f, 0.35f}), steps, {-kHalf + 0.7f, -1.05f + 0.3f * float(s), -kHalf - 0.55f - 0.35f * float(2 - s)}));
 }
 
 void Drops(runtime::Scene& scene, Vector3 from) {
@@ -158,11 +161,11 @@ void BuildRenderDemo(runtime::Scene& scene) {
     probe.RenderProbe();
 
     Object& eye = scene.CreateObject("MainCamera");
-    const Vector3 eyePosition(0.6f, 3.3f, -8.2f), lookAt(0, 0.8f, 0);
+    const Vector3 eyePosition(0.6f, 4.0f, -8.0f), lookAt(0, 0.75f, 0);
     eye.GetTransform().SetPosition(eyePosition);
     eye.GetTransform().SetRotation(runtime::LookRotation(lookAt - eyePosition));
     auto& camera = eye.AddComponent<Camera>();
-    camera.FieldOfView = 36;
+    camera.FieldOfView = 31;
     auto& gizmos = eye.AddComponent<RenderDemoGizmos>();
     gizmos.Figures = {&red, &blue};
 }
