@@ -213,8 +213,15 @@ void Renderer::RenderFrame() {
     m.PrepareLighting();
     m.CaptureProbes();
 
+    // Insertion sort by Depth: stable (equal depths keep their enable order) and, unlike
+    // std::stable_sort, free of allocations; there are only a few cameras.
     m.cameras = RenderRegistry<Camera>::All();
-    std::stable_sort(m.cameras.begin(), m.cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
+    for (std::size_t i = 1; i < m.cameras.size(); ++i) {
+        Camera* camera = m.cameras[i];
+        std::size_t j = i;
+        for (; j > 0 && m.cameras[j - 1]->Depth > camera->Depth; --j) m.cameras[j] = m.cameras[j - 1];
+        m.cameras[j] = camera;
+    }
     for (Camera* camera : m.cameras) RenderCamera(*camera);
 
     m.Bind({0, 0, 0, Screen::Width(), Screen::Height()});

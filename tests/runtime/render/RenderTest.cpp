@@ -207,6 +207,26 @@ TEST_F(RenderScene, ScreenshotWritesAPng) {
     std::filesystem::remove(file);
 }
 
+TEST_F(RenderScene, CamerasDrawInDepthOrder) {
+    // The later camera clears nothing, so its box lands on top of the first camera's picture.
+    AddBox({0, 0, 8}, {0.9f, 0.1f, 0.1f, 1}).GetObject().SetLayer(1);
+    AddBox({0, 0, 8}, {0.1f, 0.1f, 0.9f, 1}, {0.5f, 0.5f, 0.5f}).GetObject().SetLayer(2);
+    Camera& overlay = Object::Create("Overlay").AddComponent<Camera>();
+    overlay.TargetTexture = target;
+    overlay.FieldOfView = camera->FieldOfView;
+    overlay.ClearFlags = CameraClearFlags::Depth;
+    overlay.CullingMask = 1u << 2;
+    camera->CullingMask = 1u << 1;
+    overlay.Depth = -1;
+    camera->Depth = 0;
+    Frame();
+    EXPECT_GT(PixelAt({0, 0, 8}).r, 0.3f) << "the main camera drew last, over the overlay";
+    overlay.Depth = 1;
+    Frame();
+    EXPECT_GT(PixelAt({0, 0, 8}).b, 0.3f) << "now the overlay draws last";
+    EXPECT_GT(PixelAt({0.4f, 0.4f, 8}).r, 0.3f) << "and leaves the first picture around its box";
+}
+
 TEST(RenderAssets, MissingShaderNamesTheFile) {
     try {
         Material material("NoSuchShader");
