@@ -12,6 +12,7 @@
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/ReflectionProbe.h"
 #include "runtime/render/RenderTexture.h"
+#include "runtime/render/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,28 @@ TEST_F(RenderScene, CamerasDrawInDepthOrder) {
     Frame();
     EXPECT_GT(PixelAt({0, 0, 8}).b, 0.3f) << "now the overlay draws last";
     EXPECT_GT(PixelAt({0.4f, 0.4f, 8}).r, 0.3f) << "and leaves the first picture around its box";
+}
+
+TEST_F(RenderScene, InterfaceTrianglesSampleAnAlphaTexture) {
+    // A 2×1 glyph-like texture: left texel opaque, right texel clear, stretched over a quad.
+    auto glyph = std::make_shared<Texture2D>(2, 1, TextureFormat::Alpha8);
+    const std::uint8_t alpha[] = {255, 0};
+    glyph->SetPixels(alpha);
+    glyph->Filter = FilterMode::Point;
+    Material ui("UI");
+    ui.State = RenderState::Overlay();
+    ui.SetTexture("_MainTex", glyph);
+    const Color yellow{1, 1, 0, 1};
+    const UIVertex quad[] = {{{-1, -1, 5}, {0, 0}, yellow}, {{1, -1, 5}, {1, 0}, yellow},
+                             {{1, 1, 5}, {1, 1}, yellow}, {{-1, 1, 5}, {0, 1}, yellow}};
+    const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+    camera->OnPostRender.Add([&](Camera&) { Graphics::DrawTriangles(quad, indices, ui); });
+    Frame();
+    const Color left = PixelAt({-0.5f, 0, 5}), right = PixelAt({0.5f, 0, 5});
+    EXPECT_GT(left.r, 0.9f);
+    EXPECT_GT(left.g, 0.9f);
+    EXPECT_LT(left.b, 0.1f);
+    EXPECT_TRUE(IsBackground(right)) << "the clear texel blends to nothing";
 }
 
 TEST(RenderAssets, MissingShaderNamesTheFile) {
