@@ -13,6 +13,7 @@
 #include "runtime/render/ReflectionProbe.h"
 #include "runtime/render/RenderTexture.h"
 #include "runtime/render/Texture2D.h"
+#include "runtime/render/WindowedApp.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +30,7 @@ const Color kBackground{0, 0, 0, 1};
 class RenderScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        _folder = fixtures::MakeTempFolder();
-        WindowOptions window;
-        window.Width = 320;
-        window.Height = 240;
-        window.Hidden = true;
-        window.VSync = false;
-        try {
-            _app = std::make_unique<Application>(ApplicationOptions{.Headless = false, .DataDirectory = _folder}, window);
-        } catch (const WindowError& e) {
-            GTEST_SKIP() << "no display server to draw on: " << e.what();
-        }
+        OPEN_WINDOW_OR_SKIP(_app, 320, 240);
         Object& eye = Object::Create("Camera");
         camera = &eye.AddComponent<Camera>();
         camera->ClearFlags = CameraClearFlags::SolidColor;
@@ -49,11 +40,7 @@ protected:
         Object::Create("Light").AddComponent<Light>().GetTransform().SetRotation(Euler({50, 20, 0}));
     }
 
-    void TearDown() override {
-        _app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_folder, ec);
-    }
+    void TearDown() override { _app.reset(); }
 
     MeshRenderer& AddBox(Vector3 position, Color color, Vector3 size = {1, 1, 1}) {
         Object& box = Object::Create("Box");
@@ -61,7 +48,7 @@ protected:
         return box.AddComponent<MeshRenderer>(Mesh::Box(size), Material::Lit(color));
     }
 
-    void Frame() { _app->Frame(0.01f); }
+    void Frame() { _app->Frames(1); }
 
     Color PixelAt(Vector3 world) {
         const Vector3 p = camera->WorldToScreenPoint(world);
@@ -74,8 +61,7 @@ protected:
     Camera* camera = nullptr;
 
 private:
-    std::filesystem::path _folder;
-    std::unique_ptr<Application> _app;
+    std::unique_ptr<fixtures::WindowedApp> _app;
 };
 
 TEST_F(RenderScene, LitBoxIsDrawnWhereTheCameraProjectsIt) {
