@@ -25,7 +25,8 @@ TEST(ParticleJobChain, StepsRunInOrderAndLoopsCoverEveryIndexOnce) {
     std::atomic<int> afterLoop{-1};
     int count = 0;
     chain.ThenParallelFor([&] { return count; }, 256, [&](int begin, int end) {
-        EXPECT_LE(end - begin, 256);
+        EXPECT_EQ(begin % 256, 0);
+        EXPECT_EQ(end, std::min(begin + 256, 5000));
         for (int i = begin; i < end; ++i) ++visits[std::size_t(i)];
     });
     chain.Then([&] {
