@@ -1,16 +1,21 @@
 // Cost of one particle-system frame (gravity, integration, landing on a ground plane) against a
-// bare loop doing the same arithmetic on the same arrays.
+// bare loop doing the same arithmetic on the same arrays; and a pass over the particles as a job
+// chain on worker threads (scheduled and completed, as a hook does each frame) against the same
+// pass run serially.
 #include "runtime/app/Application.h"
 #include "runtime/core/Object.h"
+#include "runtime/particles/ParticleJobChain.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/particles/StaticParticleColliders.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 using namespace runtime;
@@ -83,8 +88,44 @@ void ParticleSystemFrame(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
+/// Per-particle work of the size a collision pass does: a few square roots.
+void Relax(ParticleData& data, int begin, int end) {
+    for (int k = begin; k < end; ++k) {
+        Vector3& p = data.Positions[std::size_t(k)];
+        p += glm::normalize(p + Vector3(1, 2, 3)) * (0.001f * std::sqrt(float(k) + 1.0f));
+    }
+}
+
+ParticleData Spread(int n) {
+    ParticleData data;
+    data.SetCapacity(n);
+    for (int k = 0; k < n; ++k) data.Positions[std::size_t(data.Add())] = {float(k % 100), float(k % 17), 0};
+    return data;
+}
+
+void SerialPass(benchmark::State& state) {
+    ParticleData data = Spread(int(state.range(0)));
+    for (auto _ : state) {
+        Relax(data, 0, data.Count);
+        benchmark::DoNotOptimize(data.Positions.data());
+    }
+}
+
+void JobChainPass(benchmark::State& state) {
+    ParticleData data = Spread(int(state.range(0)));
+    ParticleJobChain chain;
+    chain.ThenParallelFor([&] { return data.Count; }, 1024, [&](int begin, int end) { Relax(data, begin, end); });
+    for (auto _ : state) {
+        chain.Schedule();
+        chain.Complete();
+        benchmark::DoNotOptimize(data.Positions.data());
+    }
+}
+
 BENCHMARK(BareLoop)->Arg(1000)->Arg(10000);
 BENCHMARK(ParticleSystemFrame)->Arg(1000)->Arg(10000);
+BENCHMARK(SerialPass)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(JobChainPass)->Arg(1000)->Arg(10000)->Arg(100000);
 
 /// Collects ns per particle so main can print ours beside the baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -107,12 +148,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n| particles | bare loop ns/particle | ParticleSystem ns/particle | ratio |\n|---|---|---|---|\n");
-    for (const auto& [count, byName] : reporter.perParticle) {
-        if (!byName.contains("BareLoop") || !byName.contains("ParticleSystemFrame")) continue;
-        const double base = byName.at("BareLoop"), ours = byName.at("ParticleSystemFrame");
-        std::printf("| %s | %.2f | %.2f | %.1fx |\n", count.c_str(), base, ours, ours / base);
-    }
+    const std::pair<const char*, const char*> pairs[] = {{"BareLoop", "ParticleSystemFrame"}, {"SerialPass", "JobChainPass"}};
+    std::printf("\n| particles | baseline | ns/particle | ours | ns/particle | ours / baseline |\n|---|---|---|---|---|---|\n");
+    for (const auto& [baseline, ours] : pairs)
+        for (const auto& [count, byName] : reporter.perParticle) {
+            if (!byName.contains(baseline) || !byName.contains(ours)) continue;
+            const double base = byName.at(baseline), mine = byName.at(ours);
+            std::printf("| %s | %s | %.2f | %s | %.2f | %.2f |\n", count.c_str(), baseline, base, ours, mine, mine / base);
+        }
     benchmark::Shutdown();
     return 0;
 }
