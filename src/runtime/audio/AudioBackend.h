@@ -15,9 +15,10 @@ class AudioClip;
 /// A playing clip, unique across devices for the whole process; 0 is no voice.
 using VoiceId = std::uint64_t;
 
-/// Receives mixed sound: interleaved stereo 16-bit frames at MixFrequency.
-using MixTap = std::function<void(std::span<const std::int16_t> stereoFrames)>;
-inline constexpr int MixFrequency = 44100;  // Hz
+/// Receives mixed sound: mono 16-bit samples at MixFrequency (every sound is a centred mono
+/// clip at that rate, so nothing is lost).
+using MixTap = std::function<void(std::span<const std::int16_t> samples)>;
+inline constexpr int MixFrequency = 22050;  // Hz
 
 struct VoiceSettings {
     float Gain = 1;   ///< linear amplitude factor, >= 0

@@ -131,12 +131,17 @@ private:
     void Pump() {
         const std::int64_t target = Now();
         _renderedFrames = std::min(_renderedFrames, target);  // a new application restarts the clock
+        if (!_tap && !AnyPlaying()) _renderedFrames = target;  // silence needs no mixing
         while (_renderedFrames < target) {
-            const auto frames = ALCsizei(std::min<std::int64_t>(target - _renderedFrames, std::int64_t(_scratch.size() / 2)));
+            const auto frames = ALCsizei(std::min<std::int64_t>(target - _renderedFrames, std::int64_t(_scratch.size())));
             _render(_device, _scratch.data(), frames);
             _renderedFrames += frames;
-            if (_tap) _tap(std::span<const std::int16_t>(_scratch.data(), std::size_t(frames) * 2));
+            if (_tap) _tap(std::span<const std::int16_t>(_scratch.data(), std::size_t(frames)));
         }
+    }
+
+    bool AnyPlaying() const {
+        return std::any_of(_voices.begin(), _voices.end(), [](const auto& v) { return State(v.second.source) == AL_PLAYING; });
     }
 
     static ALint State(ALuint source) {
@@ -181,7 +186,7 @@ private:
     bool _loopback;
     LPALCRENDERSAMPLESSOFT _render = nullptr;
     std::int64_t _renderedFrames = 0;
-    std::vector<std::int16_t> _scratch = std::vector<std::int16_t>(2 * 1024);  // stereo frames
+    std::vector<std::int16_t> _scratch = std::vector<std::int16_t>(1024);  // mono frames
     MixTap _tap;
     std::unordered_map<VoiceId, Voice> _voices;
     std::unordered_map<std::uint64_t, Buffer> _buffers;
@@ -220,7 +225,7 @@ std::unique_ptr<AudioBackend> OpenOpenALLoopback() {
         Log::Warn("audio", "the OpenAL loopback device did not open");
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                  ALC_FREQUENCY, MixFrequency, 0};
     return Adopt(device, attributes, true);
 }

@@ -15,7 +15,7 @@ using namespace runtime::audio;
 
 namespace {
 
-/// Loudness and pitch of the left channel of the headless device's mix.
+/// Loudness and pitch of the headless device's mix.
 struct MixMeter {
     int peak = 0;
     long crossings = 0;
@@ -23,11 +23,11 @@ struct MixMeter {
     bool positive = false;
 
     void Reset() { *this = MixMeter{}; }
-    void Take(std::span<const std::int16_t> stereo) {
-        for (std::size_t i = 0; i < stereo.size(); i += 2) {
-            peak = std::max(peak, std::abs(int(stereo[i])));
-            if ((stereo[i] > 0) != positive) ++crossings;
-            positive = stereo[i] > 0;
+    void Take(std::span<const std::int16_t> samples) {
+        for (std::int16_t s : samples) {
+            peak = std::max(peak, std::abs(int(s)));
+            if ((s > 0) != positive) ++crossings;
+            positive = s > 0;
             ++frames;
         }
     }
