@@ -6,7 +6,7 @@ namespace runtime::device {
 
 struct VideoFormat {
     int Width = 720;                  ///< pixels, even
-    int Height = 405;                 ///< pixels, even
+    int Height = 404;                 ///< pixels, even
     int FramesPerSecond = 30;         ///< fixed output frame rate
     int BitRate = 4'898'880;          ///< bits per second
     std::string Encoder = "libx264";  ///< FFmpeg encoder name (H.264)
