@@ -57,45 +57,35 @@ void CopyFrame(benchmark::State& state) {
 }
 BENCHMARK(CopyFrame)->Unit(benchmark::kMicrosecond);
 
-// A frame the recorder accepts: the game thread's cost with the worker idle (the worker is
-// drained with the clock stopped, so every submit takes the full path, none is dropped).
-void SubmitFrame(benchmark::State& state) {
+// Submits 1280x720 frames at 30 fps timestamps to a recording with room for `queuedFrames`;
+// `drain` waits for the worker after each submit, with the clock stopped.
+void Submit(benchmark::State& state, int queuedFrames, bool drain) {
     const auto frame = Gradient(0);
-    const fs::path clip = TempClip("submit.mp4");
-    VideoRecorder recorder(Format720p());
+    const fs::path clip = TempClip(drain ? "submit.mp4" : "behind.mp4");
+    VideoRecorder recorder(Format720p(), queuedFrames);
     recorder.Start(clip, kWidth, kHeight);
     double timestamp = 0;  // s
     for (auto _ : state) {
         recorder.SubmitFrame(frame.data(), kWidth, kHeight, timestamp);
         timestamp += 1.0 / 30;
+        if (!drain) continue;
         state.PauseTiming();
         recorder.WaitUntilIdle();
         state.ResumeTiming();
     }
     recorder.Stop();
     recorder.WaitUntilIdle();
-    state.counters["dropped"] = static_cast<double>(recorder.DroppedFrames());
+    state.counters["dropped %"] =
+        100.0 * static_cast<double>(recorder.DroppedFrames()) / static_cast<double>(state.iterations());
     fs::remove(clip);
 }
+
+// A frame the recorder accepts: the game thread's full cost (none is dropped).
+void SubmitFrame(benchmark::State& state) { Submit(state, 6, true); }
 BENCHMARK(SubmitFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // A frame submitted while the queue is full: what the game pays when the encoder is behind.
-void SubmitFrameWhileBehind(benchmark::State& state) {
-    const auto frame = Gradient(0);
-    const fs::path clip = TempClip("behind.mp4");
-    VideoRecorder recorder(Format720p(), 1);
-    recorder.Start(clip, kWidth, kHeight);
-    double timestamp = 0;  // s
-    for (auto _ : state) {
-        recorder.SubmitFrame(frame.data(), kWidth, kHeight, timestamp);
-        timestamp += 1.0 / 30;
-    }
-    recorder.Stop();
-    recorder.WaitUntilIdle();
-    state.counters["dropped %"] = 100.0 * static_cast<double>(recorder.DroppedFrames()) /
-                                  static_cast<double>(state.iterations());
-    fs::remove(clip);
-}
+void SubmitFrameWhileBehind(benchmark::State& state) { Submit(state, 1, false); }
 BENCHMARK(SubmitFrameWhileBehind)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // The worker's side: colour conversion plus H.264 encoding and muxing of changing frames.

@@ -5,7 +5,8 @@
 // The clip is written beside its final name and moved there only when complete, so a file at
 // that path is always a whole clip. Outcomes are raised from Poll(), on the caller's thread.
 // With a sound sample rate in the format, submitted sound becomes an AAC track; it is taken as
-// one continuous stream that starts with the clip.
+// one continuous stream that starts with the clip. Call everything but the destructor's join
+// from one thread (the game's main thread).
 #include "runtime/core/Event.h"
 #include "runtime/device/FrameSink.h"
 #include "runtime/device/FrameTimeline.h"
