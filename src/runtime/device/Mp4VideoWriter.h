@@ -32,7 +32,7 @@ public:
     /// Drains the encoders, writes the trailer and flushes the file.
     void Finish();
 
-    /// Whether FFmpeg has an encoder of this name.
+    /// Whether FFmpeg has a video encoder of this name.
     static bool EncoderAvailable(const std::string& name);
 
 private:

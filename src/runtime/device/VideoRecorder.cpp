@@ -25,7 +25,8 @@ struct VideoRecorder::Encoding {
 };
 
 VideoRecorder::VideoRecorder(VideoFormat format, int queuedFrames)
-    : _format(std::move(format)),
+    : _nextFormat(format),
+      _format(std::move(format)),
       _queuedFramesLimit(queuedFrames),
       _timeline(_format.FramesPerSecond),
       _worker([this] { Run(); }) {}
@@ -39,7 +40,7 @@ VideoRecorder::~VideoRecorder() {
     _worker.join();
 }
 
-void VideoRecorder::SetFormat(const VideoFormat& format) { _format = format; }
+void VideoRecorder::SetFormat(const VideoFormat& format) { _nextFormat = format; }
 
 void VideoRecorder::Start(const std::filesystem::path& file, int width, int height) {
     if (_recording) {
@@ -48,6 +49,7 @@ void VideoRecorder::Start(const std::filesystem::path& file, int width, int heig
     }
     std::error_code ec;
     std::filesystem::remove(file, ec);
+    _format = _nextFormat;
     _format.Width = width / 2 * 2;
     _format.Height = height / 2 * 2;
     _droppedSoundFrames = 0;

@@ -85,7 +85,8 @@ private:
     void Report(Outcome outcome);
     void Push(Job job);
 
-    VideoFormat _format;
+    VideoFormat _nextFormat;
+    VideoFormat _format;  ///< of the current clip
     const int _queuedFramesLimit;
     FrameTimeline _timeline;
     bool _recording = false;
