@@ -166,12 +166,16 @@ void VideoRecorder::Run() {
 void VideoRecorder::Handle(Job& job, Encoding& encoding) {
     try {
         switch (job.kind) {
-        case Job::Kind::Open:
+        case Job::Kind::Open: {
+            // The clip before this one may have been completed after Start removed the file.
+            std::error_code ec;
+            std::filesystem::remove(job.file, ec);
             encoding.file = job.file;
             encoding.lastSlot = -1;
             encoding.writer.emplace(PartialPath(job.file), job.format);
             Log::Info(kTag, "recording {}x{} to {}", job.format.Width, job.format.Height, job.file.string());
             break;
+        }
         case Job::Kind::Frame:
             if (!encoding.writer) return;  // the recording already failed
             for (long slot = encoding.lastSlot + 1; slot < job.slot; ++slot) encoding.writer->Repeat(slot);

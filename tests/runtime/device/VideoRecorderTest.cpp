@@ -213,6 +213,22 @@ TEST_F(Recording, StartingAgainReplacesTheOldClipOnlyWhenTheNewOneIsComplete) {
     EXPECT_TRUE(Probe(file));
 }
 
+TEST_F(Recording, AClipStillFinishingWhenTheNextStartsNeverPassesForTheNewOne) {
+    const fs::path file = folder / "Rec.mp4";
+    const auto frame = Gradient(96, 64, 0);
+    Recorder().Start(file, 64, 64);
+    Recorder().SubmitFrame(frame.data(), 64, 64, 0.0);
+    Recorder().Stop();
+    Recorder().Start(file, 96, 64);  // before the worker has finished the first clip
+    Recorder().SubmitFrame(frame.data(), 96, 64, 0.0);
+    Recorder().WaitUntilIdle();
+    EXPECT_FALSE(fs::exists(file));
+    Finish();
+    const auto info = Probe(file);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->width, 96);
+}
+
 TEST_F(Recording, FailuresAreReportedAndLeaveNoFile) {
     std::ofstream(folder / "a-file") << "not a folder";
     struct FailureCase {
