@@ -1,0 +1,93 @@
+#include "runtime/physics/ContactReporter.h"
+
+#include "runtime/core/Log.h"
+#include "runtime/physics/BulletMath.h"
+#include "runtime/physics/CollisionOwner.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+namespace runtime::physics {
+
+namespace {
+
+// A manifold point counts as touching within this gap (Bullet keeps points up to 2 cm apart), m.
+constexpr btScalar kTouchingGap = 0.005f;
+
+bool Touching(const btPersistentManifold& m) {
+    for (int i = 0; i < m.getNumContacts(); ++i)
+        if (m.getContactPoint(i).getDistance() <= kTouchingGap) return true;
+    return false;
+}
+
+std::uint64_t PairKey(const btCollisionObject* a, const btCollisionObject* b) {
+    const auto ia = static_cast<std::uint32_t>(a->getUserIndex()), ib = static_cast<std::uint32_t>(b->getUserIndex());
+    return (std::uint64_t(std::min(ia, ib)) << 32) | std::max(ia, ib);
+}
+
+Object* OwnerObject(const btCollisionObject* o) {
+    if (RigidBody* body = BodyOf(o)) return &body->GetObject();
+    if (Collider* collider = StaticColliderOf(o)) return &collider->GetObject();
+    return nullptr;
+}
+
+}  // namespace
+
+void ContactReporter::Collect(btCollisionDispatcher& dispatcher) {
+    std::swap(_touching, _wasTouching);
+    _touching.clear();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        if (!Touching(m)) continue;
+        const std::uint64_t key = PairKey(m.getBody0(), m.getBody1());
+        if (_touching.insert(key).second && !_wasTouching.contains(key)) AddDeliveries(m);
+    }
+}
+
+void ContactReporter::AddDeliveries(const btPersistentManifold& m) {
+    const btCollisionObject* objects[2] = {m.getBody0(), m.getBody1()};
+    RigidBody* bodies[2] = {BodyOf(objects[0]), BodyOf(objects[1])};
+    const Vector3 velocities[2] = {bodies[0] ? bodies[0]->_preStepVelocity : Vector3(0),
+                                   bodies[1] ? bodies[1]->_preStepVelocity : Vector3(0)};
+    for (int side = 0; side < 2; ++side) {
+        const int other = 1 - side;
+        Object* target = OwnerObject(objects[side]);
+        if (!target) continue;
+        Delivery d{target, {}};
+        Collision& c = d.collision;
+        c.rigidbody = bodies[other];
+        c.RelativeVelocity = velocities[other] - velocities[side];
+        const float towardSide = side == 0 ? 1.0f : -1.0f;  // Bullet's normal points from body 1 to body 0
+        for (int i = 0; i < m.getNumContacts(); ++i) {
+            const btManifoldPoint& p = m.getContactPoint(i);
+            const Vector3 normal = FromBullet(p.m_normalWorldOnB) * towardSide;
+            ContactPoint point;
+            point.Point = FromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            point.Normal = normal;
+            point.Separation = p.getDistance();
+            point.ThisCollider = ColliderOf(objects[side], side == 0 ? p.m_index0 : p.m_index1);
+            point.OtherCollider = ColliderOf(objects[other], side == 0 ? p.m_index1 : p.m_index0);
+            c.Impulse += normal * p.getAppliedImpulse();
+            c.Contacts.push_back(point);
+        }
+        c.collider = c.Contacts.empty() ? Ref<Collider>() : c.Contacts.front().OtherCollider;
+        _pending.push_back(std::move(d));
+    }
+}
+
+void ContactReporter::Dispatch() {
+    std::vector<Delivery> deliveries;
+    deliveries.swap(_pending);
+    for (const Delivery& d : deliveries) {
+        Object* target = d.target.Get();
+        if (!target) continue;
+        // Index walk: a handler may add components to its object.
+        for (std::size_t i = 0; i < target->Components().size(); ++i) {
+            auto* handler = dynamic_cast<ICollisionHandler*>(target->Components()[i].get());
+            if (handler) Log::Guarded("physics", [&] { handler->OnCollisionEnter(d.collision); });
+        }
+    }
+}
+
+}  // namespace runtime::physics

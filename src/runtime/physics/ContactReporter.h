@@ -1,0 +1,35 @@
+#pragma once
+// Finds the contact pairs that began in the last step (by diffing the touching manifolds against
+// the previous step's pairs) and tells both objects' ICollisionHandler components about them.
+#include "runtime/core/Object.h"
+#include "runtime/physics/Collision.h"
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+class btCollisionDispatcher;
+class btPersistentManifold;
+
+namespace runtime::physics {
+
+class ContactReporter {
+public:
+    /// Records this step's touching pairs and the records of those that are new.
+    void Collect(btCollisionDispatcher& dispatcher);
+    /// Delivers the collected begins, A's side then B's side, pair by pair.
+    void Dispatch();
+
+private:
+    struct Delivery {
+        Ref<Object> target;
+        Collision collision;
+    };
+    void AddDeliveries(const btPersistentManifold& manifold);
+
+    std::unordered_set<std::uint64_t> _touching;
+    std::unordered_set<std::uint64_t> _wasTouching;
+    std::vector<Delivery> _pending;
+};
+
+}  // namespace runtime::physics

@@ -1,0 +1,50 @@
+#pragma once
+// The Bullet constraint behind ConfigurableJoint: three point-to-point rows keep the anchors
+// together, limit rows bound the twist and swing angles, and three soft rows pull the relative
+// rotation toward the drive target. The soft rows are an implicit spring-damper: their error
+// reduction is hk/(hk+d) and their compliance 1/(h(hk+d)), which SoftRowSolver folds into the
+// row's effective mass, so any stiffness stays stable at the fixed step.
+#include "runtime/physics/JointDrive.h"
+
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+
+namespace runtime::physics {
+
+struct JointSettings {
+    JointMotion motion[3] = {JointMotion::Free, JointMotion::Free, JointMotion::Free};
+    float twistMin = 0, twistMax = 0;  // bounds of the body's twist relative to its parent, rad
+    float swingY = 0, swingZ = 0;      // symmetric swing bounds, rad
+    JointDrive drive;
+    btQuaternion target = btQuaternion::getIdentity();  // wanted rotation of the own frame in the connected frame
+};
+
+class JointConstraint : public btTypedConstraint {
+public:
+    /// Frames are in each body's centre-of-mass frame; `connected` may be the fixed world body.
+    JointConstraint(btRigidBody& own, btRigidBody& connected, const btTransform& ownFrame, const btTransform& connectedFrame);
+
+    JointSettings settings;
+    btJointFeedback feedback;
+
+    void getInfo1(btConstraintInfo1* info) override;
+    void getInfo2(btConstraintInfo2* info) override;
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+    /// The pivot on the own body, relative to its centre of mass, world frame (m).
+    btVector3 OwnLeverArm() const;
+
+private:
+    struct AngularState {
+        btVector3 twistAxis, swingAxisY, swingAxisZ;  // world
+        btScalar angle[3];                          // twist, swing y, swing z (rad)
+        btVector3 driveError;                       // world rotation vector toward the target (rad)
+    };
+    void ComputeState();
+    int LimitRowCount(int axis) const;
+    int AddLimitRows(btConstraintInfo2* info, int row, int axis, const btVector3& worldAxis) const;
+
+    btTransform _ownFrame, _connectedFrame;
+    AngularState _state;
+};
+
+}  // namespace runtime::physics

@@ -1,0 +1,22 @@
+#pragma once
+// Which colliders may touch: a 32 × 32 layer matrix and a set of ignored collider pairs.
+#include <cstdint>
+#include <unordered_set>
+
+namespace runtime::physics {
+
+class LayerRules {
+public:
+    void IgnoreLayers(int a, int b, bool ignore);
+    bool LayersIgnored(int a, int b) const { return (_ignoredLayers[a & 31] >> (b & 31)) & 1u; }
+    void IgnorePair(std::uint32_t colliderA, std::uint32_t colliderB, bool ignore);
+    bool PairIgnored(std::uint32_t colliderA, std::uint32_t colliderB) const;
+    bool HasIgnoredPairs() const { return !_ignoredPairs.empty(); }
+
+private:
+    static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
+    std::uint32_t _ignoredLayers[32] = {};
+    std::unordered_set<std::uint64_t> _ignoredPairs;
+};
+
+}  // namespace runtime::physics
