@@ -215,7 +215,8 @@ CharacterDefinition CharacterDefinition::Parse(const std::string& text, const st
         character.Parts.push_back(std::move(part));
     }
 
-    const Json& chains = in.List(json, "ik", "file");
+    const Json chains = json.value("ik", Json::array());
+    if (!chains.is_array()) in.Fail("ik", "expected a list");
     for (std::size_t i = 0; i < chains.size(); ++i) {
         const Json& entry = chains[i];
         const std::string where = fmt::format("ik[{}]", i);
