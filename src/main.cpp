@@ -4,6 +4,7 @@
 #include "runtime/app/CommandLine.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/physics/World.h"
+#include "scenes/SandboxScene.h"
 #include "scenes/Scenes.h"
 
 #include <fmt/format.h>
@@ -28,9 +29,13 @@ int RunHeadless(const runtime::CommandLine& cli) {
     const float dt = static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0));
     runtime::Application app({.Headless = true, .DataDirectory = {}});
     Scenes::RegisterAll();
-    runtime::SceneManager::LoadScene(cli.Value("scene").value_or(Scenes::First));
+    const std::string scene = cli.Value("scene").value_or(Scenes::First);
+    runtime::SceneManager::LoadScene(scene);
     app.RunFrames(frames, dt);
-    fmt::print("{{\"frames\":{},\"physics_steps\":{}}}\n", frames, runtime::physics::World::Instance().StepCount());
+    if (scene == "sandbox")
+        fmt::print("{}\n", Scenes::SandboxReport());
+    else
+        fmt::print("{{\"frames\":{},\"physics_steps\":{}}}\n", frames, runtime::physics::World::Instance().StepCount());
     return 0;
 }
 
