@@ -88,6 +88,8 @@ std::vector<Object*> BuildRagdoll(const CharacterDefinition& character, Transfor
         auto& body = nodes[i]->AddComponent<physics::RigidBody>();
         AddCollider(*nodes[i], part.Collider);
         body.SetMass(part.Mass);
+        // Also places the body where its object stands: a scene builder runs before any body
+        // enters the world, and the origin markers below read body positions.
         body.RefreshShape();
         if (part.ToParent)
             AddJoint(*nodes[i], *nodes[character.IndexOf(part.Parent)]->GetComponent<physics::RigidBody>(),

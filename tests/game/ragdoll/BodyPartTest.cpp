@@ -4,9 +4,11 @@
 #include "game/ragdoll/ConfigurableJointWrapper.h"
 #include "game/ragdoll/PuppetBodyParts.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/SceneManager.h"
 #include "runtime/physics/BoxCollider.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/physics/RigidBody.h"
+#include "scenes/Scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,22 @@ TEST(BodyPart, SetupFillsReferencesAndMakesOneOrigin) {
     int origins = 0;
     for (Transform* child : doll.Part("Root").GetTransform().Children()) origins += child->Name() == "A_Origin";
     EXPECT_EQ(origins, 1);
+}
+
+// A scene builder runs before any body has entered the world: the markers must still land on
+// the parts, not at the origin.
+TEST(BodyPart, OriginsSitOnTheirPartsInABuiltScene) {
+    fixtures::HeadlessApp app;
+    Scenes::RegisterAll();
+    SceneManager::LoadScene("sandbox");
+    app.Frames(1);
+    auto* registry = Object::FindObjectOfType<PuppetBodyParts>();
+    ASSERT_NE(registry, nullptr);
+    for (const auto& part : registry->BodyParts) {
+        if (!part->Parent) continue;
+        ASSERT_TRUE(part->Origin) << part->Name;
+        EXPECT_LT(glm::distance(part->Origin->GetTransform().Position(), part->TransformPosition()), 1e-3f) << part->Name;
+    }
 }
 
 TEST(BodyPart, ReportsCollisionsWithTheGround) {
