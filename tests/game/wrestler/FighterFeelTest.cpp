@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(Match, IdleFightersStayStanding) {
-    Load(3);
+    Load(1);
     Seconds(1);
     const float standing = Hips(*red, 1);
     Seconds(20);
