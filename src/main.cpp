@@ -4,9 +4,14 @@
 #include "runtime/app/CommandLine.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/physics/World.h"
+#include "runtime/render/Window.h"
+#include "scenes/GameScene.h"
+#include "scenes/HeadlessMatch.h"
+#include "scenes/SandboxScene.h"
 #include "scenes/Scenes.h"
 
 #include <fmt/format.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <cstdio>
 
@@ -19,24 +24,79 @@ runtime::CommandLine DeclareOptions() {
         .Flag("headless", "run without a window or sound device, with a fixed frame time")
         .Option("frames", "N", "stop after N frames")
         .Option("dt", "S", "frame time in seconds for headless runs (default 0.01)")
-        .Option("scene", "NAME", "open this scene instead of the first one");
+        .Option("scene", "NAME", "open this scene instead of the first one")
+        .Option("window", "WxH", "window size in screen units (default 1280x720)")
+        .Flag("fullscreen", "start fullscreen (F11 toggles)")
+        .Flag("no-vsync", "do not wait for the display; the frame limiter holds the target rate")
+        .Option("screenshot", "FILE", "write the last frame of the run (see --frames) as a PNG and exit")
+        .Option("seed", "S", "headless match: nudge the starting places with this seed")
+        .Flag("idle", "headless match with no input for either fighter")
+        .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
+        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)");
     return cli;
+}
+
+runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli) {
+    runtime::render::WindowOptions window;
+    if (const auto size = cli.Value("window")) {
+        int w = 0, h = 0;
+        char extra = 0;
+        if (std::sscanf(size->c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)
+            throw runtime::CommandLineError(fmt::format("option '--window' needs WIDTHxHEIGHT (64..16384), not '{}'", *size));
+        window.Width = w;
+        window.Height = h;
+    }
+    window.Fullscreen = cli.Has("fullscreen");
+    window.VSync = !cli.Has("no-vsync");
+    return window;
+}
+
+Scenes::GameLaunch LaunchFromOptions(const runtime::CommandLine& cli) {
+    return {.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)), .BotVsBot = cli.Has("bot-vs-bot")};
+}
+
+int RunWindowed(const runtime::CommandLine& cli) {
+    const auto screenshot = cli.Value("screenshot");
+    const long frames = cli.Integer("frames", screenshot ? 30 : -1, 1, 100'000'000);
+    runtime::Application app({.Headless = false, .DataDirectory = {}}, WindowFromOptions(cli));
+    Scenes::RegisterAll(LaunchFromOptions(cli));
+    runtime::SceneManager::LoadScene(cli.Value("scene").value_or(Scenes::First));
+    if (!screenshot) {
+        app.Run(frames);
+        return 0;
+    }
+    app.Run(frames - 1);
+    app.RequestScreenshot(*screenshot);
+    app.Run(1);
+    return 0;
 }
 
 int RunHeadless(const runtime::CommandLine& cli) {
     const long frames = cli.Integer("frames", 1000, 0, 100'000'000);
     const float dt = static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0));
     runtime::Application app({.Headless = true, .DataDirectory = {}});
-    Scenes::RegisterAll();
-    runtime::SceneManager::LoadScene(cli.Value("scene").value_or(Scenes::First));
+    Scenes::RegisterAll(LaunchFromOptions(cli));
+    if (cli.Has("idle") || cli.Has("bot-vs-bot")) {
+        using Control = Scenes::HeadlessMatchOptions::Control;
+        fmt::print("{}\n", Scenes::RunHeadlessMatch({.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
+                                                     .Drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : Control::Idle,
+                                                     .Seconds = cli.Number("seconds", 60, 0, 3600)}));
+        return 0;
+    }
+    const std::string scene = cli.Value("scene").value_or(Scenes::First);
+    runtime::SceneManager::LoadScene(scene);
     app.RunFrames(frames, dt);
-    fmt::print("{{\"frames\":{},\"physics_steps\":{}}}\n", frames, runtime::physics::World::Instance().StepCount());
+    if (scene == "sandbox")
+        fmt::print("{}\n", Scenes::SandboxReport());
+    else
+        fmt::print("{{\"frames\":{},\"physics_steps\":{}}}\n", frames, runtime::physics::World::Instance().StepCount());
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    spdlog::set_default_logger(spdlog::stderr_color_mt("ringside"));  // stdout carries the reports
     runtime::CommandLine cli = DeclareOptions();
     try {
         cli.Parse(argc, argv);
@@ -48,11 +108,9 @@ int main(int argc, char** argv) {
             fmt::print("ringside {}\n", RINGSIDE_VERSION);
             return 0;
         }
-        if (!cli.Has("headless")) {
-            fmt::print(stderr, "ringside: this build has no window yet; run it with --headless\n");
-            return 2;
-        }
-        return RunHeadless(cli);
+        if (cli.Has("headless") && cli.Has("screenshot"))
+            throw runtime::CommandLineError("--screenshot needs a window; drop --headless");
+        return cli.Has("headless") ? RunHeadless(cli) : RunWindowed(cli);
     } catch (const runtime::CommandLineError& e) {
         fmt::print(stderr, "ringside: {}\n(see ringside --help)\n", e.what());
         return 2;

@@ -2,8 +2,12 @@
 
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
+#include "runtime/render/RenderSettings.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/Screen.h"
 #include "runtime/storage/DataDirectory.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace runtime {
@@ -14,7 +18,7 @@ static std::filesystem::path ChooseDataDirectory(const ApplicationOptions& optio
     return options.DataDirectory.empty() ? UserDataDirectory() : options.DataDirectory;
 }
 
-Application::Application(ApplicationOptions options)
+Application::Application(ApplicationOptions options, render::WindowOptions window)
     : _options(std::move(options)),
       _dataDirectory(ChooseDataDirectory(_options)),
       _audio(_options.Headless ? audio::AudioOutput::Rendered : audio::AudioOutput::Speakers),
@@ -22,11 +26,17 @@ Application::Application(ApplicationOptions options)
     if (s_instance) throw std::logic_error("only one Application may exist at a time");
     Time::Reset();
     input::Input::Reset();
+    render::RenderSettings::Reset();
+    if (!_options.Headless) {
+        _window = std::make_unique<render::Window>(window);
+        _renderer = std::make_unique<render::Renderer>(*_window);
+    }
     s_instance = this;
 }
 
 Application::~Application() {
     _scenes.DestroyEverything();
+    _renderer.reset();
     _store.Save();
     s_instance = nullptr;
 }
@@ -39,7 +49,11 @@ Application& Application::Instance() {
 void Application::Frame(float realDt) {
     // 1. Time.
     Time::BeginFrame(realDt);
-    // 2. Input: this frame's down/up sets from the queued events.
+    // 2. Input: window events, then this frame's down/up sets from the queued events.
+    if (_window) {
+        _window->PollEvents();
+        if (_window->CloseRequested()) Quit();
+    }
     input::Input::BeginFrame();
     // 3. Fixed-rate callbacks; physics is never stepped here.
     while (Time::TakeFixedStep()) {
@@ -53,17 +67,44 @@ void Application::Frame(float realDt) {
     _routines.Resume(RoutineRunner::Phase::Frame);
     // 6. Late callbacks.
     _scenes.LateUpdateAll();
-    // 7. Render: headless frames draw nothing.
+    // 7. Render, post-render hooks and the overlay; headless frames draw nothing.
+    if (_renderer) {
+        _renderer->RenderFrame();
+        if (!_screenshotFile.empty()) {
+            _renderer->SaveScreenshot(_screenshotFile);
+            _screenshotFile.clear();
+        }
+        _window->Present();
+    }
     // 8. End-of-frame routines.
     _routines.Resume(RoutineRunner::Phase::EndOfFrame);
     // 9. Deferred destruction, then scene loads.
     _scenes.FlushDestroyed();
     _scenes.ProcessLoads();
-    // 10. Frame-rate limiter: headless frames run flat out.
+    // 10. Frame-rate limiter, unless presenting already waits for the display; headless
+    // frames run flat out.
+    if (_window && !_window->VSync()) _limiter.Wait(Time::TargetFrameRate());
 }
 
 void Application::RunFrames(long count, float realDt) {
     for (long i = 0; i < count && !_quitRequested; ++i) Frame(realDt);
+}
+
+void Application::Run(long maxFrames) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    float dt = 1.0f / 60.0f;  // the first frame has nothing to measure
+    for (long i = 0; (maxFrames < 0 || i < maxFrames) && !_quitRequested; ++i) {
+        Frame(dt);
+        const Clock::time_point now = Clock::now();
+        dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+    }
+}
+
+void Application::RequestScreenshot(std::filesystem::path file) {
+    if (!_renderer) throw std::logic_error("screenshots need a window; this application is headless");
+    _screenshotFile = std::move(file);
 }
 
 }  // namespace runtime

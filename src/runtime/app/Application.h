@@ -4,19 +4,27 @@
 //   6 late callbacks   7 render   8 end-of-frame routines   9 destruction and scene loads
 //   10 frame-rate limiter
 // Headless applications have no window and take their frame time from the caller, so whole
-// matches run deterministically in tests.
+// matches run deterministically in tests; they never touch the video system.
+#include "runtime/app/FrameLimiter.h"
 #include "runtime/audio/AudioDevice.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/RoutineRunner.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/physics/World.h"
+#include "runtime/render/Window.h"
 #include "runtime/storage/KeyValueStore.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace runtime {
 
+namespace render {
+class Renderer;
+}
+
 struct ApplicationOptions {
+    /// False opens a window and draws every frame (throws render::WindowError without a display).
     bool Headless = true;
     /// Where the settings store lives; empty for the user's data directory.
     std::filesystem::path DataDirectory;
@@ -24,7 +32,8 @@ struct ApplicationOptions {
 
 class Application {
 public:
-    explicit Application(ApplicationOptions options = {});
+    /// `window` is used only when the options are not headless.
+    explicit Application(ApplicationOptions options = {}, render::WindowOptions window = {});
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -35,16 +44,28 @@ public:
     void Frame(float realDt);
     /// Runs `count` frames of `realDt` each, stopping early when a quit is requested.
     void RunFrames(long count, float realDt);
+    /// Runs frames with the measured real frame time until a quit is requested, or for at most
+    /// `maxFrames` frames when that is not negative.
+    void Run(long maxFrames = -1);
+    /// Writes the next drawn frame to a PNG file (windowed only; throws std::logic_error headless).
+    void RequestScreenshot(std::filesystem::path file);
 
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
     bool Headless() const { return _options.Headless; }
     const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
+    /// The window, or nullptr when headless.
+    render::Window* GetWindow() const { return _window.get(); }
 
 private:
     ApplicationOptions _options;
     std::filesystem::path _dataDirectory;
     bool _quitRequested = false;
+    std::filesystem::path _screenshotFile;
+    FrameLimiter _limiter;
+    // The window outlives everything that holds GPU objects; the renderer lives inside it.
+    std::unique_ptr<render::Window> _window;
+    std::unique_ptr<render::Renderer> _renderer;
     // Declaration order is teardown order reversed: scenes go first, routines last.
     RoutineRunner _routines;
     physics::World _physics;

@@ -2,6 +2,7 @@
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace runtime::physics {
@@ -26,6 +27,24 @@ void SetAngularRow(btTypedConstraint::btConstraintInfo2* info, int row, const bt
 
 btScalar Wrap(btScalar angle) { return std::remainder(angle, SIMD_2_PI); }
 
+// A rotation as swing · twist (twist about X), told by its twist angle and the swing's angles
+// about Y and Z (rad). FromAngles is the exact inverse of Angles.
+std::array<btScalar, 3> Angles(btQuaternion q) {
+    if (q.w() < 0) q = -q;
+    btQuaternion twist(q.x(), 0, 0, q.w());
+    if (twist.length2() < 1e-12f) twist = btQuaternion::getIdentity();
+    twist.normalize();
+    const btQuaternion swing = q * twist.inverse();
+    return {Wrap(2 * std::atan2(twist.x(), twist.w())), Wrap(2 * std::atan2(swing.y(), swing.w())),
+            Wrap(2 * std::atan2(swing.z(), swing.w()))};
+}
+
+btQuaternion FromAngles(const std::array<btScalar, 3>& a) {
+    const btScalar ty = std::tan(a[1] / 2), tz = std::tan(a[2] / 2);
+    const btScalar w = 1 / std::sqrt(1 + ty * ty + tz * tz);
+    return btQuaternion(0, w * ty, w * tz, w) * btQuaternion(std::sin(a[0] / 2), 0, 0, std::cos(a[0] / 2));
+}
+
 }  // namespace
 
 JointConstraint::JointConstraint(btRigidBody& own, btRigidBody& connected, const btTransform& ownFrame,
@@ -39,39 +58,41 @@ btVector3 JointConstraint::OwnLeverArm() const { return m_rbA.getCenterOfMassTra
 void JointConstraint::ComputeState() {
     const btQuaternion own = m_rbA.getOrientation() * _ownFrame.getRotation();
     const btQuaternion connected = m_rbB.getOrientation() * _connectedFrame.getRotation();
-    btQuaternion relative = connected.inverse() * own;
-    if (relative.w() < 0) relative = -relative;
-
-    // relative = swing · twist, the twist about the own frame's X axis.
-    btQuaternion twist(relative.x(), 0, 0, relative.w());
-    if (twist.length2() < 1e-12f) twist = btQuaternion::getIdentity();
-    twist.normalize();
-    const btQuaternion swing = relative * twist.inverse();
-    _state.angle[0] = Wrap(2 * std::atan2(twist.x(), twist.w()));
-    _state.angle[1] = Wrap(2 * std::atan2(swing.y(), swing.w()));
-    _state.angle[2] = Wrap(2 * std::atan2(swing.z(), swing.w()));
+    _state.angle = Angles(connected.inverse() * own);
 
     const btMatrix3x3 ownBasis(own), connectedBasis(connected);
     _state.twistAxis = ownBasis.getColumn(0);
     _state.swingAxisY = connectedBasis.getColumn(1);
     _state.swingAxisZ = connectedBasis.getColumn(2);
 
-    // The rotation that takes the own frame onto the target, as a world rotation vector.
-    btQuaternion error = (connected * settings.target) * own.inverse();
+    // The rotation that takes the own frame onto the target, as a world rotation vector. A target
+    // beyond a limit is pulled back onto it, so drive and limit rows never fight over the pose.
+    std::array<btScalar, 3> target = Angles(settings.target);
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto [lo, hi] = Bounds(axis);
+        target[axis] = std::clamp(target[axis], lo, hi);
+    }
+    btQuaternion error = (connected * FromAngles(target)) * own.inverse();
     if (error.w() < 0) error = -error;
     const btVector3 v(error.x(), error.y(), error.z());
     const btScalar s = v.length();
     _state.driveError = s > 1e-9f ? v * (2 * std::atan2(s, error.w()) / s) : btVector3(0, 0, 0);
 }
 
-int JointConstraint::LimitRowCount(int axis) const {
+std::pair<btScalar, btScalar> JointConstraint::Bounds(int axis) const {
     switch (settings.motion[axis]) {
-        case JointMotion::Free: return 0;
-        case JointMotion::Locked: return 1;
+        case JointMotion::Free: return {-SIMD_PI, SIMD_PI};
+        case JointMotion::Locked: return {0, 0};
         case JointMotion::Limited: break;
     }
-    const btScalar lo = axis == 0 ? settings.twistMin : -(axis == 1 ? settings.swingY : settings.swingZ);
-    const btScalar hi = axis == 0 ? settings.twistMax : -lo;
+    if (axis == 0) return {settings.twistMin, settings.twistMax};
+    const btScalar swing = axis == 1 ? settings.swingY : settings.swingZ;
+    return {-swing, swing};
+}
+
+int JointConstraint::LimitRowCount(int axis) const {
+    if (settings.motion[axis] == JointMotion::Free) return 0;
+    const auto [lo, hi] = Bounds(axis);
     if (hi - lo < 1e-4f) return 1;
     const btScalar v = _state.angle[axis];
     return (v < lo + kLimitMargin ? 1 : 0) + (v > hi - kLimitMargin ? 1 : 0);
@@ -81,12 +102,7 @@ int JointConstraint::AddLimitRows(btConstraintInfo2* info, int row, int axis, co
     const btScalar v = _state.angle[axis];
     const btScalar correct = info->fps * info->erp;  // Baumgarte rate for a violated bound, 1/s
     if (settings.motion[axis] == JointMotion::Free) return row;
-    if (settings.motion[axis] == JointMotion::Locked) {
-        SetAngularRow(info, row, worldAxis, -v * correct, -SIMD_INFINITY, SIMD_INFINITY, 0);
-        return row + 1;
-    }
-    const btScalar lo = axis == 0 ? settings.twistMin : -(axis == 1 ? settings.swingY : settings.swingZ);
-    const btScalar hi = axis == 0 ? settings.twistMax : -lo;
+    const auto [lo, hi] = Bounds(axis);
     if (hi - lo < 1e-4f) {
         SetAngularRow(info, row, worldAxis, (lo - v) * correct, -SIMD_INFINITY, SIMD_INFINITY, 0);
         return row + 1;

@@ -8,6 +8,9 @@
 
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
+#include <array>
+#include <utility>
+
 namespace runtime::physics {
 
 struct JointSettings {
@@ -36,10 +39,11 @@ public:
 private:
     struct AngularState {
         btVector3 twistAxis, swingAxisY, swingAxisZ;  // world
-        btScalar angle[3];                          // twist, swing y, swing z (rad)
+        std::array<btScalar, 3> angle;              // twist, swing y, swing z (rad)
         btVector3 driveError;                       // world rotation vector toward the target (rad)
     };
     void ComputeState();
+    std::pair<btScalar, btScalar> Bounds(int axis) const;  // of angle[axis], rad
     int LimitRowCount(int axis) const;
     int AddLimitRows(btConstraintInfo2* info, int row, int axis, const btVector3& worldAxis) const;
 

@@ -27,6 +27,9 @@ public:
     /// Optional own material (shader "Particle" when empty).
     std::shared_ptr<render::Material> Material;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 private:
     std::vector<Particle> _particles;
 };

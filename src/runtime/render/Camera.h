@@ -1,6 +1,7 @@
 #pragma once
 // A view of the scene. Every enabled camera draws once per frame in Depth order (lowest first)
-// into its TargetTexture or the screen; Render() draws one on demand. Screen points are px of
+// into its TargetTexture or the screen; Render() draws one on demand. It looks along its
+// object's +z with +x to the right of the picture. Screen points are px of
 // the camera's target, origin bottom-left, y up; z is the distance in front of the camera, m.
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
@@ -56,7 +57,7 @@ public:
     /// The camera drawing right now, or nullptr.
     static Camera* Current();
 
-    /// Draws now (even when disabled); outside a rendering frame it does nothing.
+    /// Draws now (even when disabled); headless (no renderer) it does nothing.
     void Render();
 
     Matrix4 WorldToCameraMatrix() const;
@@ -75,7 +76,12 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Ray ScreenPointToRay(Vector2 screen) const;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 private:
+    friend class Renderer;
+    static inline Camera* s_current = nullptr;
     std::optional<Matrix4> _projectionOverride;
 };
 

@@ -23,6 +23,10 @@ public:
     /// The light of the scene (first enabled), or nullptr.
     static Light* Main();
     Vector3 Direction() const { return GetTransform().Forward(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace runtime::render

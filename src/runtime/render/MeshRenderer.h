@@ -23,6 +23,10 @@ public:
     Color Tint{1, 1, 1, 1};
     bool CastShadows = true;
     bool ReceiveShadows = true;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace runtime::render

@@ -29,6 +29,9 @@ public:
     unsigned EnsureCubemap();
     void MarkRendered();
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 private:
     bool _pending = false;
     int _renderCount = 0;
