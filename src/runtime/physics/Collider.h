@@ -1,6 +1,7 @@
 #pragma once
 // A collision shape on an object. On (or below) an object with a RigidBody it is part of that
-// body's shape; otherwise it is static geometry placed where its object stands when enabled.
+// body's shape; otherwise it is static geometry that follows its object's transform (checked
+// before every step).
 #include "runtime/core/Component.h"
 #include "runtime/core/Math.h"
 
@@ -47,8 +48,11 @@ protected:
 
 private:
     friend class RigidBody;
+    friend class World;
     void AddStatic();
     void RemoveStatic();
+    void PlaceStatic();
+    void FollowTransform();
 
     struct StaticObject;
     std::unique_ptr<StaticObject> _static;

@@ -36,6 +36,13 @@ TEST_F(CollisionTest, OneBeginPerNewPairAndNoneWhileItPersists) {
     EXPECT_EQ(ballRecorder.Begins.size(), 2u);
 }
 
+TEST_F(CollisionTest, StaticGeometryFollowsItsTransform) {
+    ground.GetTransform().SetPosition({0, 1.5f, 0});  // top face now at y = 2
+    RigidBody& ball = SphereBody({0, 3, 0}, 0.25f);
+    Steps(150);
+    EXPECT_NEAR(ball.Position().y, 2.25f, 0.03f);
+}
+
 TEST_F(CollisionTest, IgnoredLayersAndPairsNeverBegin) {
     RigidBody& ghost = SphereBody({-2, 0.5f, 0});
     ghost.GetObject().SetLayer(4);
