@@ -39,6 +39,7 @@ void Collider::SetBounciness(float restitution) {
 }
 
 RigidBody* Collider::AttachedRigidbody() const {
+    if (!CanBeDynamic()) return nullptr;
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
         if (RigidBody* body = t->GetObject().GetComponent<RigidBody>(); body && body->Enabled()) return body;
     return nullptr;

@@ -39,6 +39,8 @@ public:
     virtual std::unique_ptr<btCollisionShape> CreateShape() const = 0;
     /// Volume of the shape, m³ (weights the centre of mass of a compound body).
     virtual float Volume() const = 0;
+    /// False for shapes that can only be static geometry.
+    virtual bool CanBeDynamic() const { return true; }
 
 protected:
     void OnEnable() override;

@@ -201,7 +201,7 @@ void RigidBody::RefreshShape() {
         if (t != &GetTransform() && HasLiveBody(o)) continue;
         if (!o.ActiveInHierarchy() || o.IsDestroying()) continue;
         for (Collider* c : o.GetComponents<Collider>())
-            if (c->Enabled()) colliders.push_back(c);
+            if (c->Enabled() && c->CanBeDynamic()) colliders.push_back(c);
         for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) pending.push_back(*it);
     }
 
