@@ -1,0 +1,234 @@
+#include "fixtures/HeadlessApp.h"
+#include "runtime/net/LogCapture.h"
+#include "runtime/net/NetworkBehaviour.h"
+#include "runtime/net/NetworkManager.h"
+#include "runtime/net/Transport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace runtime;
+using namespace runtime::net;
+
+namespace {
+
+class TestPlayer : public NetworkBehaviour {
+public:
+    std::vector<std::int32_t> Values;
+    std::vector<std::string> Notes;
+    void CmdSetValue(std::int32_t value) { Values.push_back(value); }
+    void RpcNote(std::string note, std::optional<std::vector<float>> numbers) {
+        Notes.push_back(note + ":" + (numbers ? std::to_string(numbers->size()) : "absent"));
+    }
+};
+
+const CallId CmdSetValueId = CallRegistry::RegisterCommand("TestPlayer", "CmdSetValue", &TestPlayer::CmdSetValue);
+const CallId RpcNoteId = CallRegistry::RegisterRpc("TestPlayer", "RpcNote", &TestPlayer::RpcNote);
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// A peer that speaks raw frames to the host, as a modified or broken client would.
+class RawPeer final : public TransportListener {
+public:
+    RawPeer(std::uint16_t port) : _transport(Transport::Connect("127.0.0.1", port, {.TimeoutMs = 5000, .MaxPeers = 1})) {}
+    bool Connected = false;
+    bool Disconnected = false;
+    std::vector<MessageHeader> Spawns;
+
+    void Poll() { _transport->Service(*this); _transport->Flush(); }
+    void Send(const Bytes& bytes) { _transport->Send(_server, bytes); }
+
+private:
+    void OnPeerConnected(PeerId peer) override { _server = peer; Connected = true; }
+    void OnPeerDisconnected(PeerId, bool) override { Disconnected = true; }
+    void OnPeerMessage(PeerId, std::span<const std::uint8_t> bytes) override {
+        PayloadReader reader(bytes);
+        const MessageHeader header = ReadHeader(reader);
+        if (header.Kind == MessageKind::Spawn) Spawns.push_back(header);
+    }
+    std::unique_ptr<Transport> _transport;
+    PeerId _server = 0;
+};
+
+Bytes CommandFrame(NetId object, CallId call, std::int32_t value) {
+    PayloadWriter frame;
+    WriteCallHeader(frame, MessageKind::Command, object, call);
+    frame.WritePackedInt(value);
+    return {frame.Bytes().begin(), frame.Bytes().end()};
+}
+
+class NetworkSession : public ::testing::Test {
+protected:
+    NetworkManager& MakeManager(const char* name) {
+        auto& manager = Object::Create(name).AddComponent<NetworkManager>();
+        manager.Settings.BindAddress = "127.0.0.1";
+        manager.Settings.Port = 0;
+        manager.PlayerTemplate = [](Object& o) { o.AddComponent<TestPlayer>(); };
+        return manager;
+    }
+
+    /// Polls everything until `done` holds; false when it never does (about 5 s at most).
+    bool PollUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 2500; ++i) {
+            host.Poll();
+            client.Poll();
+            for (auto& poll : extraPolls) poll();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    void Connect() {
+        host.StartHost();
+        client.StartClient("127.0.0.1", host.ServerPort());
+        ASSERT_TRUE(PollUntil([&] { return host.Objects().size() == 2 && client.Objects().size() == 2; }));
+    }
+
+    static TestPlayer& Player(NetworkManager& manager, bool owned) {
+        for (NetworkIdentity* identity : manager.Objects())
+            if (identity->IsOwner() == owned) return *identity->GetComponent<TestPlayer>();
+        throw std::logic_error("no such player");
+    }
+    static TestPlayer& Copy(NetworkManager& manager, const TestPlayer& player) {
+        return *manager.FindObject(player.NetworkId())->GetComponent<TestPlayer>();
+    }
+
+    fixtures::HeadlessApp app;
+    NetworkManager& host = MakeManager("host");
+    NetworkManager& client = MakeManager("client");
+    std::vector<std::function<void()>> extraPolls;
+};
+
+TEST_F(NetworkSession, EveryConnectionGetsAPlayerOwnedByItsDevice) {
+    int hostConnects = 0, clientConnects = 0;
+    host.OnServerConnect.Add([&](ConnectionId) { ++hostConnects; });
+    client.OnClientConnect.Add([&] { ++clientConnects; });
+    Connect();
+    EXPECT_EQ(hostConnects, 2);  // the host's own client, then the remote one
+    EXPECT_EQ(clientConnects, 1);
+    EXPECT_TRUE(host.IsServerActive() && host.IsClientActive());
+    EXPECT_TRUE(!client.IsServerActive() && client.IsClientActive());
+
+    const TestPlayer& hostsOwn = Player(host, true);
+    const TestPlayer& clientsOwn = Player(client, true);
+    EXPECT_NE(hostsOwn.NetworkId(), clientsOwn.NetworkId());
+    EXPECT_FALSE(Copy(host, clientsOwn).IsOwner());
+    EXPECT_FALSE(Copy(client, hostsOwn).IsOwner());
+    EXPECT_TRUE(hostsOwn.IsServer());
+    EXPECT_FALSE(clientsOwn.IsServer());
+}
+
+TEST_F(NetworkSession, OwnersCommandsReachTheHostAndRpcsReachEveryClient) {
+    Connect();
+    TestPlayer& clientsOwn = Player(client, true);
+    // Sent first on the same ordered channel, so it would arrive first if it were sent at all.
+    Player(client, false).CallCommand("TestPlayer", "CmdSetValue", std::int32_t{99});
+    clientsOwn.CallCommand("TestPlayer", "CmdSetValue", std::int32_t{-70000});
+    Player(host, true).CallCommand("TestPlayer", "CmdSetValue", std::int32_t{7});
+    ASSERT_TRUE(PollUntil([&] { return !Copy(host, clientsOwn).Values.empty() && !Player(host, true).Values.empty(); }));
+    EXPECT_EQ(Copy(host, clientsOwn).Values, std::vector<std::int32_t>{-70000});
+    EXPECT_EQ(Player(host, true).Values, std::vector<std::int32_t>{7});
+
+    Copy(host, clientsOwn).CallRpc("TestPlayer", "RpcNote", std::string("hit"), std::vector<float>{1, 2});
+    Player(host, true).CallRpc("TestPlayer", "RpcNote", std::string("none"), std::optional<std::vector<float>>{});
+    ASSERT_TRUE(PollUntil([&] { return clientsOwn.Notes.size() == 1 && Player(client, false).Notes.size() == 1; }));
+    EXPECT_EQ(clientsOwn.Notes, std::vector<std::string>{"hit:2"});
+    EXPECT_EQ(Player(client, false).Notes, std::vector<std::string>{"none:absent"});
+    // The host's own client hears its RPCs too.
+    EXPECT_EQ(Copy(host, clientsOwn).Notes, std::vector<std::string>{"hit:2"});
+    // A client cannot send RPCs; the command behind it on the same channel shows it was not.
+    clientsOwn.CallRpc("TestPlayer", "RpcNote", std::string("forged"), std::vector<float>{});
+    clientsOwn.CallCommand("TestPlayer", "CmdSetValue", std::int32_t{8});
+    ASSERT_TRUE(PollUntil([&] { return Copy(host, clientsOwn).Values.size() == 2; }));
+    EXPECT_EQ(Copy(host, clientsOwn).Notes.size(), 1u);
+}
+
+TEST_F(NetworkSession, CommandForAnotherPlayersObjectIsRefusedAndLoggedOnce) {
+    fixtures::LogCapture log;
+    host.StartHost();
+    RawPeer rogue(host.ServerPort());
+    extraPolls.push_back([&] { rogue.Poll(); });
+    ASSERT_TRUE(PollUntil([&] { return rogue.Spawns.size() == 2; }));
+    NetId own = 0, other = 0;
+    for (const auto& spawn : rogue.Spawns) (spawn.Owned ? own : other) = spawn.Object;
+    ASSERT_NE(own, 0u);
+    ASSERT_NE(other, 0u);
+
+    for (int i = 0; i < 3; ++i) rogue.Send(CommandFrame(other, CmdSetValueId, 13));
+    rogue.Send(CommandFrame(own, CmdSetValueId, 5));
+    TestPlayer& rogues = *host.FindObject(own)->GetComponent<TestPlayer>();
+    ASSERT_TRUE(PollUntil([&] { return !rogues.Values.empty(); }));
+    EXPECT_EQ(rogues.Values, std::vector<std::int32_t>{5});
+    EXPECT_TRUE(host.FindObject(other)->GetComponent<TestPlayer>()->Values.empty());
+    EXPECT_EQ(log.Count("TestPlayer.CmdSetValue for object"), 1);
+    EXPECT_FALSE(rogue.Disconnected);
+}
+
+TEST_F(NetworkSession, PeerSendingMalformedMessagesIsDisconnected) {
+    host.StartHost();
+    RawPeer rogue(host.ServerPort());
+    extraPolls.push_back([&] { rogue.Poll(); });
+    ConnectionId dropped = 0;
+    host.OnServerDisconnect.Add([&](ConnectionId c) { dropped = c; });
+    ASSERT_TRUE(PollUntil([&] { return rogue.Spawns.size() == 2; }));
+    const NetId own = rogue.Spawns[0].Owned ? rogue.Spawns[0].Object : rogue.Spawns[1].Object;
+    const Ref<TestPlayer> rogues = host.FindObject(own)->GetComponent<TestPlayer>();
+
+    std::vector<Bytes> garbage = {
+        {},
+        {0xB5},
+        {0xB5, 1, 1, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0xB5, 9, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+        CommandFrame(own, 0x12345678, 1),
+        CommandFrame(own, RpcNoteId, 1),
+        {0xB5, 1, 3, 1, 0, 0, 0, 1},
+        CommandFrame(own, CmdSetValueId, 1000000000),
+    };
+    garbage.back().push_back(0);  // a trailing byte
+    for (int i = 0; i < host.Settings.MalformedLimit; ++i) rogue.Send(garbage[i % garbage.size()]);
+    ASSERT_TRUE(PollUntil([&] { return rogue.Disconnected && dropped != 0; }));
+    ASSERT_TRUE(rogues);  // destruction waits for the end of the frame
+    EXPECT_TRUE(rogues->Values.empty());
+    EXPECT_EQ(host.Objects().size(), 1u);
+    EXPECT_TRUE(host.FindObject(own) == nullptr);
+    app.Frames(1);
+    EXPECT_FALSE(rogues);
+}
+
+TEST_F(NetworkSession, LeavingDespawnsThePlayerOnTheOtherSide) {
+    Connect();
+    bool hostSawLeave = false;
+    host.OnServerDisconnect.Add([&](ConnectionId) { hostSawLeave = true; });
+    client.Stop();
+    ASSERT_TRUE(PollUntil([&] { return hostSawLeave; }));
+    EXPECT_EQ(host.Objects().size(), 1u);
+    EXPECT_TRUE(client.Objects().empty());
+
+    std::optional<bool> clientTimedOut;
+    client.OnClientDisconnect.Add([&](bool timedOut) { clientTimedOut = timedOut; });
+    client.StartClient("127.0.0.1", host.ServerPort());
+    ASSERT_TRUE(PollUntil([&] { return client.Objects().size() == 2; }));
+    host.Stop();
+    ASSERT_TRUE(PollUntil([&] { return clientTimedOut.has_value(); }));
+    EXPECT_FALSE(*clientTimedOut);
+    EXPECT_TRUE(client.Objects().empty());
+    EXPECT_FALSE(client.IsClientActive());
+}
+
+TEST_F(NetworkSession, HostThatNeverAnswersTimesOut) {
+    // A bound port whose transport is never serviced: nothing answers the connection attempt.
+    auto silent = Transport::Listen("127.0.0.1", 0, {});
+    client.Settings.TimeoutMs = 300;
+    std::optional<bool> timedOut;
+    client.OnClientDisconnect.Add([&](bool t) { timedOut = t; });
+    client.StartClient("127.0.0.1", silent->LocalPort());
+    ASSERT_TRUE(PollUntil([&] { return timedOut.has_value(); }));
+    EXPECT_TRUE(*timedOut);
+    EXPECT_FALSE(client.IsClientActive());
+}
+
+}  // namespace
