@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 namespace runtime::net {
 
 // A host has one player per connection; a client told to hold more is being flooded.
@@ -25,7 +27,13 @@ void NetworkManager::OnDestroy() {
     if (s_instance == this) s_instance = nullptr;
 }
 
+static void RefuseDuringPoll(bool polling) {
+    // Starting replaces the connections that the poll is walking.
+    if (polling) throw std::logic_error("the network manager cannot start from inside its own poll");
+}
+
 void NetworkManager::StartHost() {
+    RefuseDuringPoll(_polling);
     Stop();
     _local = std::make_unique<LocalLink>();
     _server = std::make_unique<NetworkServer>(
@@ -37,6 +45,7 @@ void NetworkManager::StartHost() {
 }
 
 void NetworkManager::StartClient(const std::string& address, std::uint16_t port) {
+    RefuseDuringPoll(_polling);
     Stop();
     _client = std::make_unique<NetworkClient>(address, port, Settings, MakeClientHandlers());
 }

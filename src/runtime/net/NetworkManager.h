@@ -29,11 +29,13 @@ public:
     std::function<void(Object&)> PlayerTemplate;
 
     /// Server and own client on Settings.Port; throws std::runtime_error when it cannot listen.
+    /// Neither start may be called from a handler that the poll runs (std::logic_error).
     void StartHost();
     /// Connects to a host; the outcome arrives as OnClientConnect or OnClientDisconnect.
     void StartClient(const std::string& address, std::uint16_t port);
     void StartClient(const std::string& address) { StartClient(address, Settings.Port); }
-    /// Leaves the game: connections closed, player objects destroyed.
+    /// Leaves the game: connections closed, player objects destroyed (after the poll, when
+    /// called from one of its handlers).
     void Stop();
     /// Receives and dispatches everything that arrived, flushes what was sent.
     void Poll();

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <thread>
 
 using namespace runtime;
@@ -197,6 +198,40 @@ TEST_F(NetworkSession, PeerSendingMalformedMessagesIsDisconnected) {
     EXPECT_TRUE(host.FindObject(own) == nullptr);
     app.Frames(1);
     EXPECT_FALSE(rogues);
+}
+
+TEST_F(NetworkSession, RandomFramesThroughTheHostChangeNothing) {
+    host.Settings.MalformedLimit = 1 << 30;
+    host.StartHost();
+    RawPeer rogue(host.ServerPort());
+    extraPolls.push_back([&] { rogue.Poll(); });
+    ASSERT_TRUE(PollUntil([&] { return rogue.Spawns.size() == 2; }));
+    const NetId own = rogue.Spawns[0].Owned ? rogue.Spawns[0].Object : rogue.Spawns[1].Object;
+    const NetId other = rogue.Spawns[0].Owned ? rogue.Spawns[1].Object : rogue.Spawns[0].Object;
+
+    struct QuietLog {
+        spdlog::level::level_enum level = spdlog::get_level();
+        QuietLog() { spdlog::set_level(spdlog::level::off); }
+        ~QuietLog() { spdlog::set_level(level); }
+    } quiet;
+    std::mt19937 rng(7);
+    const std::vector<Bytes> seeds = {CommandFrame(own, CmdSetValueId, 3), CommandFrame(other, CmdSetValueId, 3),
+                                      CommandFrame(own, RpcNoteId, 3), {0xB5, 1, 3, 1, 0, 0, 0, 1}};
+    for (int i = 0; i < 3000; ++i) {
+        Bytes frame = seeds[rng() % seeds.size()];
+        // Damage one byte past the magic, or cut the frame short: never a valid own command.
+        if (rng() % 2) frame[1 + rng() % (frame.size() - 1)] ^= static_cast<std::uint8_t>(1 + rng() % 255);
+        else frame.resize(rng() % frame.size());
+        if (frame.size() > 7 && frame[2] == 1 && frame[3] == own) frame.resize(7);
+        rogue.Send(frame);
+        if (i % 256 == 0) rogue.Poll();
+    }
+    rogue.Send(CommandFrame(own, CmdSetValueId, 42));
+    TestPlayer& rogues = *host.FindObject(own)->GetComponent<TestPlayer>();
+    ASSERT_TRUE(PollUntil([&] { return !rogues.Values.empty(); }));
+    EXPECT_EQ(rogues.Values, std::vector<std::int32_t>{42});
+    EXPECT_TRUE(host.FindObject(other)->GetComponent<TestPlayer>()->Values.empty());
+    EXPECT_FALSE(rogue.Disconnected);
 }
 
 TEST_F(NetworkSession, LeavingDespawnsThePlayerOnTheOtherSide) {
