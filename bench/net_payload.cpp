@@ -1,7 +1,7 @@
 // Cost and size of the fighters' state update: health plus per-part local position, rotation,
 // pain and cut flag for 16 parts, twice (one message per fighter), written with a pooled
-// writer and read back through the registered call path. The baseline copies the same values
-// as raw structs (no encoding, no checks), measured in the same run.
+// writer and framed, then read back through the registered call path (header, every argument,
+// trailing-byte check, handler). The baselines copy the same values as raw memory.
 #include "runtime/app/Application.h"
 #include "runtime/core/Object.h"
 #include "runtime/net/CallRegistry.h"
@@ -64,22 +64,52 @@ public:
 
 const CallId RpcUpdateId = CallRegistry::RegisterRpc("StateSink", "RpcUpdate", &StateSink::RpcUpdate);
 
-void BM_Baseline_RawCopy(benchmark::State& state) {
-    struct Raw {
-        float Health;
-        Vector3 Positions[Parts];
-        Quaternion Rotations[Parts];
-        float Pain[Parts];
-        bool Cut[Parts];
-    };
-    Raw source{}, target{};
+// The baselines move the same values as raw memory: no encoding, no checks.
+template <class T> void AppendRaw(std::vector<std::uint8_t>& out, const std::vector<T>& values) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
+    out.insert(out.end(), bytes, bytes + values.size() * sizeof(T));
+}
+
+void BM_Baseline_RawWrite(benchmark::State& state) {
+    const FighterState fighters[Fighters] = {MakeState(0), MakeState(3)};
+    std::vector<std::uint8_t> buffer;
     for (auto _ : state)
-        for (int f = 0; f < Fighters; ++f) {
-            benchmark::DoNotOptimize(&source);
-            std::memcpy(&target, &source, sizeof(Raw));
+        for (const FighterState& s : fighters) {
+            buffer.clear();
+            const auto* health = reinterpret_cast<const std::uint8_t*>(&s.Health);
+            buffer.insert(buffer.end(), health, health + sizeof s.Health);
+            AppendRaw(buffer, s.Positions);
+            AppendRaw(buffer, s.Rotations);
+            AppendRaw(buffer, s.Pain);
+            for (bool cut : s.Cut) buffer.push_back(cut);
+            benchmark::DoNotOptimize(buffer.data());
             benchmark::ClobberMemory();
         }
-    state.counters["bytes/msg"] = sizeof(Raw);
+    state.counters["bytes/msg"] = static_cast<double>(buffer.size());
+}
+
+template <class T> std::vector<T> TakeRaw(const std::uint8_t*& at, std::size_t count) {
+    std::vector<T> values(count);
+    std::memcpy(values.data(), at, count * sizeof(T));
+    at += count * sizeof(T);
+    return values;
+}
+
+void BM_Baseline_RawRead(benchmark::State& state) {
+    std::vector<std::uint8_t> buffer(4 + Parts * (sizeof(Vector3) + sizeof(Quaternion) + sizeof(float) + 1));
+    for (auto _ : state)
+        for (int f = 0; f < Fighters; ++f) {
+            const std::uint8_t* at = buffer.data() + 4;
+            auto positions = TakeRaw<Vector3>(at, Parts);
+            auto rotations = TakeRaw<Quaternion>(at, Parts);
+            auto pain = TakeRaw<float>(at, Parts);
+            std::vector<bool> cut(at, at + Parts);
+            benchmark::DoNotOptimize(positions.data());
+            benchmark::DoNotOptimize(rotations.data());
+            benchmark::DoNotOptimize(pain.data());
+            benchmark::DoNotOptimize(cut);
+        }
+    state.counters["bytes/msg"] = static_cast<double>(buffer.size());
 }
 
 void BM_Write(benchmark::State& state) {
@@ -130,8 +160,9 @@ public:
 
 }  // namespace
 
-BENCHMARK(BM_Baseline_RawCopy);
+BENCHMARK(BM_Baseline_RawWrite);
 BENCHMARK(BM_Write);
+BENCHMARK(BM_Baseline_RawRead);
 BENCHMARK(BM_Read);
 
 int main(int argc, char** argv) {
@@ -140,10 +171,14 @@ int main(int argc, char** argv) {
     Application app({.Headless = true, .DataDirectory = folder});
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto baseline = reporter.Results["BM_Baseline_RawCopy"];
-    std::printf("\n| state update (%d parts) | ns/msg | x raw copy | bytes/msg |\n|---|---|---|---|\n", Parts);
-    for (const auto& [name, result] : reporter.Results)
-        std::printf("| %s | %.1f | %.1f | %.0f |\n", name.c_str(), result.first, result.first / baseline.first, result.second);
+    std::printf("\n| state update (%d parts) | raw copy ns/msg | ours ns/msg | ratio | raw bytes | our bytes (framed) |\n"
+                "|---|---|---|---|---|---|\n", Parts);
+    for (const char* step : {"Write", "Read"}) {
+        const auto raw = reporter.Results[std::string("BM_Baseline_Raw") + step];
+        const auto ours = reporter.Results[std::string("BM_") + step];
+        std::printf("| %s | %.1f | %.1f | %.1f | %.0f | %.0f |\n", step, raw.first, ours.first, ours.first / raw.first,
+                    raw.second, ours.second);
+    }
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
