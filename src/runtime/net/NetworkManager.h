@@ -8,6 +8,7 @@
 #include "runtime/core/Event.h"
 #include "runtime/net/CallRegistry.h"
 #include "runtime/net/NetworkClient.h"
+#include "runtime/net/NetworkEndPoint.h"
 #include "runtime/net/NetworkIdentity.h"
 #include "runtime/net/NetworkServer.h"
 #include "runtime/net/WriterPool.h"
@@ -34,6 +35,8 @@ public:
     /// Connects to a host; the outcome arrives as OnClientConnect or OnClientDisconnect.
     void StartClient(const std::string& address, std::uint16_t port);
     void StartClient(const std::string& address) { StartClient(address, Settings.Port); }
+    /// Connects to a discovered host's connect address.
+    void StartClient(const NetworkEndPoint& host) { StartClient(host.Address, host.Port); }
     /// Leaves the game: connections closed, player objects destroyed (after the poll, when
     /// called from one of its handlers).
     void Stop();

@@ -24,6 +24,11 @@ public:
     void RpcNote(std::string note, std::optional<std::vector<float>> numbers) {
         Notes.push_back(note + ":" + (numbers ? std::to_string(numbers->size()) : "absent"));
     }
+
+protected:
+    // Player objects may outlive their manager at shutdown; sending then must be harmless
+    // (the sanitizer build would catch a dangling manager here).
+    void OnDestroy() override { CallCommand("TestPlayer", "CmdSetValue", std::int32_t{-1}); }
 };
 
 const CallId CmdSetValueId = CallRegistry::RegisterCommand("TestPlayer", "CmdSetValue", &TestPlayer::CmdSetValue);
@@ -252,6 +257,19 @@ TEST_F(NetworkSession, LeavingDespawnsThePlayerOnTheOtherSide) {
     EXPECT_FALSE(*clientTimedOut);
     EXPECT_TRUE(client.Objects().empty());
     EXPECT_FALSE(client.IsClientActive());
+}
+
+TEST_F(NetworkSession, ClientThatFallsSilentIsDroppedByTheHost) {
+    host.Settings.TimeoutMs = 300;
+    host.StartHost();
+    RawPeer silent(host.ServerPort());
+    extraPolls.push_back([&] { silent.Poll(); });
+    ASSERT_TRUE(PollUntil([&] { return silent.Spawns.size() == 2; }));
+    extraPolls.clear();  // it stops acknowledging anything
+    bool dropped = false;
+    host.OnServerDisconnect.Add([&](ConnectionId) { dropped = true; });
+    ASSERT_TRUE(PollUntil([&] { return dropped; }));
+    EXPECT_EQ(host.Objects().size(), 1u);
 }
 
 TEST_F(NetworkSession, HostThatNeverAnswersTimesOut) {
