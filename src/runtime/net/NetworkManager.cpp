@@ -35,11 +35,12 @@ static void RefuseDuringPoll(bool polling) {
 void NetworkManager::StartHost() {
     RefuseDuringPoll(_polling);
     Stop();
-    _local = std::make_unique<LocalLink>();
+    // The server first: when the port cannot be bound, nothing is left half started.
     _server = std::make_unique<NetworkServer>(
         Settings, ServerHandlers{.Connected = [this](ConnectionId c) { OnConnectionOpened(c); },
                                  .Disconnected = [this](ConnectionId c, bool) { OnConnectionClosed(c); },
                                  .Message = [this](ConnectionId c, PayloadReader& r) { OnServerMessage(c, r); }});
+    _local = std::make_unique<LocalLink>();
     _server->AttachLocal(*_local);
     _client = std::make_unique<NetworkClient>(*_local, Settings, MakeClientHandlers());
 }
@@ -70,10 +71,12 @@ void NetworkManager::StopNow() {
 }
 
 void NetworkManager::Poll() {
+    // Message handlers catch their own failures; these guards catch the rest (a player
+    // template or connection handler that throws), so nothing escapes into the frame.
     _polling = true;
-    if (_server) _server->Poll();
-    if (_client) _client->Poll();
-    if (auto* discovery = GetComponent<NetworkDiscovery>()) discovery->Poll();
+    if (_server) Log::Guarded("net", [&] { _server->Poll(); });
+    if (_client) Log::Guarded("net", [&] { _client->Poll(); });
+    if (auto* discovery = GetComponent<NetworkDiscovery>()) Log::Guarded("net", [&] { discovery->Poll(); });
     _polling = false;
     if (_stopAfterPoll) StopNow();
     if (_clientEndedInPoll) {
