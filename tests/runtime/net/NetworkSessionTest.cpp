@@ -153,6 +153,31 @@ TEST_F(NetworkSession, OwnersCommandsReachTheHostAndRpcsReachEveryClient) {
     EXPECT_EQ(Copy(host, clientsOwn).Notes.size(), 1u);
 }
 
+TEST_F(NetworkSession, ASecondClientSeesEveryPlayerAndHearsWhenOneLeaves) {
+    Connect();
+    NetworkManager& second = MakeManager("second");
+    extraPolls.push_back([&] { second.Poll(); });
+    second.StartClient("127.0.0.1", host.ServerPort());
+    ASSERT_TRUE(PollUntil([&] { return second.Objects().size() == 3 && client.Objects().size() == 3; }));
+    for (NetworkManager* device : {&host, &client, &second}) {
+        int owned = 0;
+        for (NetworkIdentity* identity : device->Objects()) owned += identity->IsOwner();
+        EXPECT_EQ(owned, 1) << device->GetObject().Name();
+    }
+    const NetId leaving = Player(client, true).NetworkId();
+    client.Stop();
+    ASSERT_TRUE(PollUntil([&] { return second.Objects().size() == 2 && host.Objects().size() == 2; }));
+    EXPECT_EQ(second.FindObject(leaving), nullptr);
+}
+
+TEST_F(NetworkSession, HostingOnATakenPortFailsCleanly) {
+    host.StartHost();
+    client.Settings.Port = host.ServerPort();
+    EXPECT_THROW(client.StartHost(), std::runtime_error);
+    EXPECT_FALSE(client.IsServerActive());
+    EXPECT_FALSE(client.IsClientActive());
+}
+
 TEST_F(NetworkSession, CommandForAnotherPlayersObjectIsRefusedAndLoggedOnce) {
     fixtures::LogCapture log;
     host.StartHost();
