@@ -35,8 +35,9 @@ public:
 
     /// Element types: bool, float, int32_t, Vector3, Quaternion, std::optional<std::string>.
     template <class T> std::optional<std::vector<T>> ReadArray();
-    /// Any argument type: the element types, enumerations (packed int), std::string (absent
-    /// reads as empty), std::vector<E> (absent reads as empty), std::optional<std::vector<E>>.
+    /// Any argument type: the element types, enumerations (packed int, not range-checked: give
+    /// them a fixed 32-bit underlying type), std::string (absent reads as empty), std::vector<E>
+    /// (absent reads as empty), std::optional<std::vector<E>>.
     template <class T> T Read();
     /// Reads into `out`, reusing its storage; false (and `out` emptied) for an absent array.
     template <class T> bool ReadArrayInto(std::vector<T>& out);
