@@ -45,6 +45,12 @@ public:
     std::vector<MessageHeader> Spawns;
 
     void Poll() { _transport->Service(*this); _transport->Flush(); }
+    /// The net id of the (first) player object spawned to this peer as its own, or not.
+    NetId Spawned(bool owned) const {
+        for (const auto& spawn : Spawns)
+            if (spawn.Owned == owned) return spawn.Object;
+        return 0;
+    }
     void Send(const Bytes& bytes) { _transport->Send(_server, bytes); }
 
 private:
@@ -146,11 +152,26 @@ TEST_F(NetworkSession, OwnersCommandsReachTheHostAndRpcsReachEveryClient) {
     EXPECT_EQ(Player(client, false).Notes, std::vector<std::string>{"none:absent"});
     // The host's own client hears its RPCs too.
     EXPECT_EQ(Copy(host, clientsOwn).Notes, std::vector<std::string>{"hit:2"});
-    // A client cannot send RPCs; the command behind it on the same channel shows it was not.
-    clientsOwn.CallRpc("TestPlayer", "RpcNote", std::string("forged"), std::vector<float>{});
+    // RPCs from a client: the layer does not send them, and the host refuses forged ones. The
+    // commands behind them on the same channels show they were not acted on.
+    fixtures::LogCapture log;
+    RawPeer rogue(host.ServerPort());
+    extraPolls.push_back([&] { rogue.Poll(); });
+    ASSERT_TRUE(PollUntil([&] { return rogue.Spawns.size() == 3; }));
+    const NetId roguesOwn = rogue.Spawned(true);
+    clientsOwn.CallRpc("TestPlayer", "RpcNote", std::string("not sent"), std::vector<float>{});
     clientsOwn.CallCommand("TestPlayer", "CmdSetValue", std::int32_t{8});
-    ASSERT_TRUE(PollUntil([&] { return Copy(host, clientsOwn).Values.size() == 2; }));
+    PayloadWriter forged;
+    WriteCallHeader(forged, MessageKind::Rpc, clientsOwn.NetworkId(), RpcNoteId);
+    forged.WriteString("forged");
+    forged.WriteAbsentArray();
+    for (int i = 0; i < 2; ++i) rogue.Send({forged.Bytes().begin(), forged.Bytes().end()});
+    rogue.Send(CommandFrame(roguesOwn, CmdSetValueId, 8));
+    TestPlayer& rogues = *host.FindObject(roguesOwn)->GetComponent<TestPlayer>();
+    ASSERT_TRUE(PollUntil([&] { return Copy(host, clientsOwn).Values.size() == 2 && !rogues.Values.empty(); }));
     EXPECT_EQ(Copy(host, clientsOwn).Notes.size(), 1u);
+    EXPECT_EQ(clientsOwn.Notes.size(), 1u);
+    EXPECT_EQ(log.Count("RPC RpcNote called on server."), 1);
 }
 
 TEST_F(NetworkSession, ASecondClientSeesEveryPlayerAndHearsWhenOneLeaves) {
@@ -184,10 +205,8 @@ TEST_F(NetworkSession, CommandForAnotherPlayersObjectIsRefusedAndLoggedOnce) {
     RawPeer rogue(host.ServerPort());
     extraPolls.push_back([&] { rogue.Poll(); });
     ASSERT_TRUE(PollUntil([&] { return rogue.Spawns.size() == 2; }));
-    NetId own = 0, other = 0;
-    for (const auto& spawn : rogue.Spawns) (spawn.Owned ? own : other) = spawn.Object;
-    ASSERT_NE(own, 0u);
-    ASSERT_NE(other, 0u);
+    const NetId own = rogue.Spawned(true);
+    const NetId other = rogue.Spawned(false);
 
     for (int i = 0; i < 3; ++i) rogue.Send(CommandFrame(other, CmdSetValueId, 13));
     rogue.Send(CommandFrame(own, CmdSetValueId, 5));
@@ -206,7 +225,7 @@ TEST_F(NetworkSession, PeerSendingMalformedMessagesIsDisconnected) {
     ConnectionId dropped = 0;
     host.OnServerDisconnect.Add([&](ConnectionId c) { dropped = c; });
     ASSERT_TRUE(PollUntil([&] { return rogue.Spawns.size() == 2; }));
-    const NetId own = rogue.Spawns[0].Owned ? rogue.Spawns[0].Object : rogue.Spawns[1].Object;
+    const NetId own = rogue.Spawned(true);
     const Ref<TestPlayer> rogues = host.FindObject(own)->GetComponent<TestPlayer>();
 
     std::vector<Bytes> garbage = {
@@ -236,8 +255,8 @@ TEST_F(NetworkSession, RandomFramesThroughTheHostChangeNothing) {
     RawPeer rogue(host.ServerPort());
     extraPolls.push_back([&] { rogue.Poll(); });
     ASSERT_TRUE(PollUntil([&] { return rogue.Spawns.size() == 2; }));
-    const NetId own = rogue.Spawns[0].Owned ? rogue.Spawns[0].Object : rogue.Spawns[1].Object;
-    const NetId other = rogue.Spawns[0].Owned ? rogue.Spawns[1].Object : rogue.Spawns[0].Object;
+    const NetId own = rogue.Spawned(true);
+    const NetId other = rogue.Spawned(false);
 
     struct QuietLog {
         spdlog::level::level_enum level = spdlog::get_level();
