@@ -171,8 +171,10 @@ int main(int argc, char** argv) {
     Application app({.Headless = true, .DataDirectory = folder});
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n| state update (%d parts) | raw copy ns/msg | ours ns/msg | ratio | raw bytes | our bytes (framed) |\n"
-                "|---|---|---|---|---|---|\n", Parts);
+    std::printf(
+        "\n| state update (%d parts) | raw copy ns/msg | ours ns/msg | ratio | raw bytes | our bytes (framed) |\n"
+        "|---|---|---|---|---|---|\n",
+        Parts);
     for (const char* step : {"Write", "Read"}) {
         const auto raw = reporter.Results[std::string("BM_Baseline_Raw") + step];
         const auto ours = reporter.Results[std::string("BM_") + step];

@@ -171,7 +171,8 @@ NetworkIdentity& NetworkManager::CallTarget(NetId id) const {
 static const CallInfo& RegisteredCall(CallId id, CallKind kind) {
     const CallInfo* call = CallRegistry::Find(id);
     if (!call) throw PayloadError(fmt::format("unknown call id {:#010x}", id));
-    if (call->Kind != kind) throw PayloadError(fmt::format("{}.{} framed as the wrong kind of call", call->Type, call->Name));
+    if (call->Kind != kind)
+        throw PayloadError(fmt::format("{}.{} framed as the wrong kind of call", call->Type, call->Name));
     return *call;
 }
 
@@ -218,7 +219,8 @@ void NetworkManager::OnClientMessage(PayloadReader& reader) {
     }
 }
 
-void NetworkManager::SendCall(const NetworkIdentity& identity, CallKind kind, CallId call, const PayloadWriter& payload) {
+void NetworkManager::SendCall(const NetworkIdentity& identity, CallKind kind, CallId call,
+                              const PayloadWriter& payload) {
     auto frame = _writers.Get();
     if (kind == CallKind::Command) {
         if (!IsClientConnected() || !identity.IsOwner()) return;

@@ -39,7 +39,8 @@ using Bytes = std::vector<std::uint8_t>;
 /// A peer that speaks raw frames to the host, as a modified or broken client would.
 class RawPeer final : public TransportListener {
 public:
-    RawPeer(std::uint16_t port) : _transport(Transport::Connect("127.0.0.1", port, {.TimeoutMs = 5000, .MaxPeers = 1})) {}
+    RawPeer(std::uint16_t port)
+        : _transport(Transport::Connect("127.0.0.1", port, {.TimeoutMs = 5000, .MaxPeers = 1})) {}
     bool Connected = false;
     bool Disconnected = false;
     std::vector<MessageHeader> Spawns;
@@ -141,7 +142,8 @@ TEST_F(NetworkSession, OwnersCommandsReachTheHostAndRpcsReachEveryClient) {
     Player(client, false).CallCommand("TestPlayer", "CmdSetValue", std::int32_t{99});
     clientsOwn.CallCommand("TestPlayer", "CmdSetValue", std::int32_t{-70000});
     Player(host, true).CallCommand("TestPlayer", "CmdSetValue", std::int32_t{7});
-    ASSERT_TRUE(PollUntil([&] { return !Copy(host, clientsOwn).Values.empty() && !Player(host, true).Values.empty(); }));
+    ASSERT_TRUE(
+        PollUntil([&] { return !Copy(host, clientsOwn).Values.empty() && !Player(host, true).Values.empty(); }));
     EXPECT_EQ(Copy(host, clientsOwn).Values, std::vector<std::int32_t>{-70000});
     EXPECT_EQ(Player(host, true).Values, std::vector<std::int32_t>{7});
 

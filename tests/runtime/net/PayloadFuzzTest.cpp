@@ -82,7 +82,9 @@ void Mutate(std::vector<std::uint8_t>& bytes, std::mt19937& rng) {
     case 0: if (!bytes.empty()) bytes[pick(bytes.size())] ^= static_cast<std::uint8_t>(1u << pick(8)); break;
     case 1: if (!bytes.empty()) bytes[pick(bytes.size())] = static_cast<std::uint8_t>(rng()); break;
     case 2: bytes.resize(pick(bytes.size() + 1)); break;
-    case 3: bytes.insert(bytes.begin() + static_cast<long>(pick(bytes.size() + 1)), static_cast<std::uint8_t>(rng())); break;
+    case 3:
+        bytes.insert(bytes.begin() + static_cast<long>(pick(bytes.size() + 1)), static_cast<std::uint8_t>(rng()));
+        break;
     case 4: bytes.push_back(static_cast<std::uint8_t>(rng())); break;
     default:
         bytes.resize(pick(64));
