@@ -1,10 +1,12 @@
 #include "fixtures/HeadlessApp.h"
 #include "runtime/net/NetworkDiscovery.h"
+#include "runtime/net/NetworkManager.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 using namespace runtime;
@@ -76,6 +78,42 @@ TEST_F(Discovery, StoppedSearchRaisesNothing) {
     searcher.StopDiscovery();
     PollFor(50, [] { return false; });
     EXPECT_TRUE(answers.empty());
+}
+
+TEST(DiscoveryAndJoin, ClientJoinsTheHostItDiscovered) {
+    fixtures::HeadlessApp app;
+    Object& hostObject = Object::Create("host");
+    auto& host = hostObject.AddComponent<NetworkManager>();
+    auto& advertiser = hostObject.AddComponent<NetworkDiscovery>();
+    host.Settings.BindAddress = "127.0.0.1";
+    host.Settings.Port = 0;
+    host.StartHost();
+    advertiser.Port = 0;
+    advertiser.AdvertiseServer();  // game port: the manager's, as none is set
+
+    Object& clientObject = Object::Create("client");
+    auto& client = clientObject.AddComponent<NetworkManager>();
+    auto& searcher = clientObject.AddComponent<NetworkDiscovery>();
+    searcher.Port = advertiser.AdvertisedPort();
+    searcher.BroadcastAddress = "127.255.255.255";
+    searcher.SearchInterval = 0.02f;
+    std::optional<ServerResponse> found;
+    searcher.OnServerFound.Add([&](const ServerResponse& r) { found = r; });
+    searcher.StartDiscovery();
+
+    auto pollUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 2500 && !done(); ++i) {
+            host.Poll();  // polls the advertiser on its object too
+            client.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+    ASSERT_TRUE(pollUntil([&] { return found.has_value(); }));
+    EXPECT_EQ(found->ConnectAddress, (NetworkEndPoint{"127.0.0.1", host.ServerPort()}));
+    client.StartClient(found->ConnectAddress);
+    ASSERT_TRUE(pollUntil([&] { return client.Objects().size() == 2; }));
+    EXPECT_EQ(host.Objects().size(), 2u);
 }
 
 }  // namespace
