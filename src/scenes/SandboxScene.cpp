@@ -4,6 +4,7 @@
 #include "game/ragdoll/CharacterBuilder.h"
 #include "game/ragdoll/CharacterDefinition.h"
 #include "game/ragdoll/PuppetBodyParts.h"
+#include "game/ragdoll/PuppetPoseControl.h"
 #include "game/ragdoll/RagdollMeasures.h"
 #include "game/settings/SettingsManager.h"
 #include "runtime/core/Object.h"
@@ -32,6 +33,9 @@ void BuildSandbox(runtime::Scene& scene) {
     const BuiltCharacter built =
         CharacterBuilder::Build(wrestler, {0, wrestler.SoleDepth() + DropHeight, 0}, {1, 0, 0});
     built.BodyParts->SetBodyPartsMass(Assets::Scripts::SettingsManager::Current.CharactersMass);
+    // No controller places the hands and feet here: they keep their rest place on the pose.
+    for (auto& [name, ik] : built.PoseControl->IKList)
+        ik.Effector->GetTransform().SetParent(&built.PoseControl->TargetPoseRoot->GetTransform());
 
     auto& data = scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>();
     data.Check();

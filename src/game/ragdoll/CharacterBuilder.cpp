@@ -99,11 +99,14 @@ std::vector<Object*> BuildRagdoll(const CharacterDefinition& character, Transfor
     return nodes;
 }
 
-void AddChains(const CharacterDefinition& character, const std::vector<Object*>& bones, PuppetPoseControl& pose) {
+// Effectors hang on the character's top object, which never moves, so a world position a
+// controller gives them stays put; poles ride with the target pose.
+void AddChains(const CharacterDefinition& character, const std::vector<Object*>& bones, Transform& top,
+               PuppetPoseControl& pose) {
     Transform& root = bones.front()->GetTransform();
     for (const CharacterDefinition::Chain& chain : character.Chains) {
         Object& end = *bones[character.IndexOf(chain.EndBone)];
-        Object& effector = Object::Create("IK_" + chain.Name, &root);
+        Object& effector = Object::Create("IK_" + chain.Name, &top);
         effector.GetTransform().SetPositionAndRotation(end.GetTransform().Position(), end.GetTransform().Rotation());
         Object& pole = Object::Create("Pole_" + chain.Name, &root);
         pole.GetTransform().SetLocalPosition(chain.Pole);
@@ -145,7 +148,7 @@ BuiltCharacter CharacterBuilder::Build(const CharacterDefinition& character, Vec
     auto& pose = root.AddComponent<PuppetPoseControl>();
     pose.Hips = parts.front();
     pose.TargetPoseRoot = bones.front();
-    AddChains(character, bones, pose);
+    AddChains(character, bones, root.GetTransform(), pose);
     pose.SetupJoints();
     return {.Root = &root, .BodyParts = &registry, .PoseControl = &pose};
 }

@@ -2,8 +2,8 @@
 // Builds a ragdoll from its definition: the physical parts (bodies, colliders, joints, body
 // parts, registry) and the invisible target pose with its IK chains and pose controller.
 //
-// Hierarchy: <character> → [target "Hips" → target bones, IK effectors and poles; "Ragdoll" →
-// physical "Hips" → parts]. The target pose sits one level shallower than the physical parts so
+// Hierarchy: <character> → [target "Hips" → target bones and IK poles; "Ragdoll" → physical
+// "Hips" → parts; IK effectors]. The target pose sits one level shallower than the physical parts so
 // that a breadth-first name search from the top finds the target bone first.
 #include "game/ragdoll/CharacterDefinition.h"
 #include "runtime/core/Ref.h"

@@ -41,6 +41,7 @@ ConfigurableJoint::~ConfigurableJoint() {
 
 void ConfigurableJoint::SetConnectedBody(RigidBody* body) {
     _connectedBody = body;
+    _connectsToWorld = body == nullptr;
     Detach();
     if (IsActiveAndEnabled()) Configure();
 }
@@ -103,6 +104,7 @@ bool ConfigurableJoint::Attach() {
     if (_constraint || _broken || !_configured) return _constraint != nullptr;
     RigidBody* own = GetObject().GetComponent<RigidBody>();
     RigidBody* connected = _connectedBody.Get();
+    if (!connected && !_connectsToWorld) return false;  // the connected body is gone
     if (!own || !own->_inWorld || (connected && !connected->_inWorld) || own == connected) return false;
 
     const btQuaternion frame = JointFrame(_axis, _secondaryAxis);

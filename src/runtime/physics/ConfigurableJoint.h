@@ -127,6 +127,7 @@ private:
     float _connectedMassScale = 1;
     Vector3 _currentForce{0, 0, 0};
     Vector3 _currentTorque{0, 0, 0};
+    bool _connectsToWorld = true;  // no ConnectedBody was given (not: the given one died)
     bool _autoConnectedAnchor = true;
     bool _enableCollision = false;
     bool _broken = false;

@@ -9,6 +9,9 @@ namespace runtime::physics {
 
 namespace {
 
+// Marks our constraints among Bullet's (user constraint type).
+constexpr int kJointConstraintType = 0x4a4e5431;
+
 // Limit rows switch on this close to a bound and then only stop the approach (rad).
 constexpr btScalar kLimitMargin = 0.05f;
 
@@ -51,6 +54,12 @@ JointConstraint::JointConstraint(btRigidBody& own, btRigidBody& connected, const
                                  const btTransform& connectedFrame)
     : btTypedConstraint(D6_SPRING_2_CONSTRAINT_TYPE, own, connected), _ownFrame(ownFrame), _connectedFrame(connectedFrame) {
     setJointFeedback(&feedback);
+    setUserConstraintType(kJointConstraintType);
+}
+
+JointConstraint* JointConstraint::Upcast(btTypedConstraint* constraint) {
+    return constraint && constraint->getUserConstraintType() == kJointConstraintType ? static_cast<JointConstraint*>(constraint)
+                                                                                   : nullptr;
 }
 
 btVector3 JointConstraint::OwnLeverArm() const { return m_rbA.getCenterOfMassTransform().getBasis() * _ownFrame.getOrigin(); }
@@ -121,53 +130,61 @@ int JointConstraint::AddLimitRows(btConstraintInfo2* info, int row, int axis, co
 
 void JointConstraint::getInfo1(btConstraintInfo1* info) {
     ComputeState();
-    const JointDrive& d = settings.drive;
-    const bool driven = (d.PositionSpring > 0 || d.PositionDamper > 0) && d.MaximumForce > 0;
-    info->m_numConstraintRows = 3 + LimitRowCount(0) + LimitRowCount(1) + LimitRowCount(2) + (driven ? 3 : 0);
+    info->m_numConstraintRows = 3 + LimitRowCount(0) + LimitRowCount(1) + LimitRowCount(2) + (Driven() ? 3 : 0);
     info->nub = 0;
 }
 
 void JointConstraint::getInfo2(btConstraintInfo2* info) {
-    const btTransform& a = m_rbA.getCenterOfMassTransform();
-    const btTransform& b = m_rbB.getCenterOfMassTransform();
-    const int skip = info->rowskip;
-
-    // Point to point: the two anchors move together.
-    const btVector3 armA = a.getBasis() * _ownFrame.getOrigin();
-    const btVector3 armB = b.getBasis() * _connectedFrame.getOrigin();
-    const btVector3 gap = (b.getOrigin() + armB) - (a.getOrigin() + armA);
-    for (int r = 0; r < 3; ++r) {
-        btVector3 unit(0, 0, 0);
-        unit[r] = 1;
-        const btVector3 angA = armA.cross(unit), angB = armB.cross(unit);
-        for (int i = 0; i < 3; ++i) {
-            info->m_J1linearAxis[r * skip + i] = unit[i];
-            info->m_J2linearAxis[r * skip + i] = -unit[i];
-            info->m_J1angularAxis[r * skip + i] = angA[i];
-            info->m_J2angularAxis[r * skip + i] = -angB[i];
-        }
-        info->m_constraintError[r * skip] = info->fps * info->erp * gap[r];
-    }
-
-    int row = 3;
+    // The rows go soft to hard: Gauss-Seidel satisfies the rows it visits last best, and an
+    // anchor that comes apart is the worst error a ragdoll can show.
+    int row = AddDriveRows(info, 0);
     row = AddLimitRows(info, row, 0, _state.twistAxis);
     row = AddLimitRows(info, row, 1, _state.swingAxisY);
     row = AddLimitRows(info, row, 2, _state.swingAxisZ);
+    AddPointRows(info, row);
+}
 
+int JointConstraint::AddDriveRows(btConstraintInfo2* info, int row) const {
     const JointDrive& d = settings.drive;
-    if ((d.PositionSpring > 0 || d.PositionDamper > 0) && d.MaximumForce > 0) {
-        const btScalar h = 1 / info->fps;
-        const btScalar stiffness = h * d.PositionSpring + d.PositionDamper;  // hk + d
-        const btScalar rate = d.PositionSpring / stiffness;                  // (ERP / h), 1/s
-        const btScalar compliance = 1 / (h * stiffness);                     // CFM, rad/s per N·m·s
-        const btScalar bound = std::isfinite(d.MaximumForce) ? d.MaximumForce * h : SIMD_INFINITY;
-        for (int i = 0; i < 3; ++i) {
-            btVector3 axis(0, 0, 0);
-            axis[i] = 1;
-            // A negative CFM marks the row as soft for SoftRowSolver, which scales it properly.
-            SetAngularRow(info, row++, axis, rate * _state.driveError[i], -bound, bound, -compliance);
-        }
+    if (!Driven()) return row;
+    const btScalar h = 1 / info->fps;
+    const btScalar stiffness = h * d.PositionSpring + d.PositionDamper;  // hk + d
+    const btScalar rate = d.PositionSpring / stiffness;                  // ERP / h, 1/s
+    const btScalar compliance = 1 / (h * stiffness);                     // CFM, rad/s per N·m·s
+    const btScalar bound = std::isfinite(d.MaximumForce) ? d.MaximumForce * h : SIMD_INFINITY;
+    for (int i = 0; i < 3; ++i) {
+        btVector3 axis(0, 0, 0);
+        axis[i] = 1;
+        // A negative CFM marks the row as soft for SoftRowSolver, which scales it properly.
+        SetAngularRow(info, row++, axis, rate * _state.driveError[i], -bound, bound, -compliance);
     }
+    return row;
+}
+
+void JointConstraint::AddPointRows(btConstraintInfo2* info, int row) const {
+    const btTransform& a = m_rbA.getCenterOfMassTransform();
+    const btTransform& b = m_rbB.getCenterOfMassTransform();
+    const btVector3 armA = a.getBasis() * _ownFrame.getOrigin();
+    const btVector3 armB = b.getBasis() * _connectedFrame.getOrigin();
+    const btVector3 gap = (b.getOrigin() + armB) - (a.getOrigin() + armA);
+    for (int r = 0; r < 3; ++r, ++row) {
+        btVector3 unit(0, 0, 0);
+        unit[r] = 1;
+        const btVector3 angA = armA.cross(unit), angB = armB.cross(unit);
+        const int s = row * info->rowskip;
+        for (int i = 0; i < 3; ++i) {
+            info->m_J1linearAxis[s + i] = unit[i];
+            info->m_J2linearAxis[s + i] = -unit[i];
+            info->m_J1angularAxis[s + i] = angA[i];
+            info->m_J2angularAxis[s + i] = -angB[i];
+        }
+        info->m_constraintError[s] = info->fps * info->erp * gap[r];
+    }
+}
+
+bool JointConstraint::Driven() const {
+    const JointDrive& d = settings.drive;
+    return (d.PositionSpring > 0 || d.PositionDamper > 0) && d.MaximumForce > 0;
 }
 
 }  // namespace runtime::physics

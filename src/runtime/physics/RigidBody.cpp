@@ -24,6 +24,11 @@ struct ShapePart {
     float volume;
 };
 
+bool HasLiveBody(const Object& o) {
+    const RigidBody* body = o.GetComponent<RigidBody>();
+    return body && body->Enabled();
+}
+
 bool IsIdentity(Quaternion q) { return std::abs(std::abs(q.w) - 1) < 1e-6f; }
 
 // Inertia of a part about the body's centre of mass, in the body frame.
@@ -169,10 +174,20 @@ void RigidBody::OnEnable() {
     PushTransformToBody();
     UpdateFlags();
     World::Instance().Add(*this);
+    RefreshAncestorShape();
 }
 
 void RigidBody::OnDisable() {
     if (_inWorld) World::Instance().Remove(*this);
+    RefreshAncestorShape();
+}
+
+void RigidBody::RefreshAncestorShape() {
+    // The colliders below this body belong to it, or to the next body up while it is disabled.
+    const Transform* parent = GetTransform().Parent();
+    if (!parent) return;
+    if (RigidBody* ancestor = parent->GetObject().GetComponentInParent<RigidBody>(); ancestor && ancestor->IsActiveAndEnabled())
+        ancestor->RefreshShape();
 }
 
 void RigidBody::RefreshShape() {
@@ -183,10 +198,10 @@ void RigidBody::RefreshShape() {
         Transform* t = pending.back();
         pending.pop_back();
         Object& o = t->GetObject();
-        if (t != &GetTransform() && o.GetComponent<RigidBody>()) continue;
-        if (!o.ActiveInHierarchy()) continue;
+        if (t != &GetTransform() && HasLiveBody(o)) continue;
+        if (!o.ActiveInHierarchy() || o.IsDestroying()) continue;
         for (Collider* c : o.GetComponents<Collider>())
-            if (c->Enabled()) colliders.push_back(c);
+            if (c->Enabled() && c->CanBeDynamic()) colliders.push_back(c);
         for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) pending.push_back(*it);
     }
 

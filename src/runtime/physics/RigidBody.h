@@ -71,6 +71,7 @@ private:
     friend class ConfigurableJoint;
     friend class ContactReporter;
     struct Parts;
+    void RefreshAncestorShape();
     void PushTransformToBody();
     void PullTransformFromBody();
     bool TransformMovedSinceSync() const;

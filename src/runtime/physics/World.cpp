@@ -98,6 +98,7 @@ void World::Step(float timeStep) {
 }
 
 void World::PrepareStep(float timeStep) {
+    for (Collider* collider : _staticColliders) collider->FollowTransform();
     for (RigidBody* body : _bodies) {
         if (body->TransformMovedSinceSync()) body->PushTransformToBody();
         body->ApplyDrag(timeStep);
@@ -173,5 +174,9 @@ void World::Add(ConfigurableJoint& joint) {
 }
 
 void World::Remove(ConfigurableJoint& joint) { std::erase(_joints, &joint); }
+
+void World::Add(Collider& staticCollider) { _staticColliders.push_back(&staticCollider); }
+
+void World::Remove(Collider& staticCollider) { std::erase(_staticColliders, &staticCollider); }
 
 }  // namespace runtime::physics

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using Ragdolls::Engine::Physics::ConfigurableJointWrapper;
@@ -31,8 +32,8 @@ struct DrivenArm {
     ConfigurableJointWrapper* wrapper = nullptr;
 
     explicit DrivenArm(JointAxes axes = {{1, 0, 0}, {0, 1, 0}}, Quaternion shoulderRotation = {1, 0, 0, 0},
-                       Quaternion armRest = {1, 0, 0, 0}, bool gravity = false) {
-        shoulder.GetTransform().SetPositionAndRotation({0, 2, 0}, shoulderRotation);
+                       Quaternion armRest = {1, 0, 0, 0}, bool gravity = false, Vector3 at = {0, 2, 0}) {
+        shoulder.GetTransform().SetPositionAndRotation(at, shoulderRotation);
         auto& anchor = shoulder.AddComponent<RigidBody>();
         shoulder.AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
         anchor.SetIsKinematic(true);
@@ -97,14 +98,19 @@ TEST(ConfigurableJointWrapper, StrengthZeroLeavesTheJointLimp) {
     // The arm sticks out sideways; only the drive keeps it there against gravity.
     const Quaternion sideways = Euler({0, 0, 90});
     DrivenArm held({}, {1, 0, 0, 0}, sideways, true);
-    DrivenArm limp({}, {1, 0, 0, 0}, sideways, true);
+    DrivenArm limp({}, {1, 0, 0, 0}, sideways, true, {0, 2, 3});  // out of the held arm's way
     held.wrapper->SetStrength(1000);
     limp.wrapper->SetStrength(0);
     held.wrapper->SetRotation(sideways);
     limp.wrapper->SetRotation(sideways);
-    Step(150);
-    EXPECT_LT(Angle(held.Local(), sideways), 10.0f);
-    EXPECT_GT(Angle(limp.Local(), sideways), 45.0f);
+    float heldSag = 0, limpSwing = 0;  // the limp arm swings as a pendulum: watch the whole run
+    for (int i = 0; i < 150; ++i) {
+        Step(1);
+        heldSag = std::max(heldSag, Angle(held.Local(), sideways));
+        limpSwing = std::max(limpSwing, Angle(limp.Local(), sideways));
+    }
+    EXPECT_LT(heldSag, 10.0f);
+    EXPECT_GT(limpSwing, 90.0f);
 }
 
 TEST(ConfigurableJointWrapper, StrengthWritesKeepSpringAndDamper) {

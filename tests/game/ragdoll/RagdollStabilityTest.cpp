@@ -22,18 +22,19 @@ namespace {
 
 struct Disturbance {
     const char* name;
+    long settleSteps;  // of 0.01 s
     std::function<void(PuppetBodyParts&, PuppetPoseControl&)> apply;
 };
 
 // The sandbox drops the wrestler from 1 m onto the ground under its pose controller.
 TEST(RagdollStability, DroppedWrestlerSettlesInOnePiece) {
     const Disturbance cases[] = {
-        {"upright", [](PuppetBodyParts&, PuppetPoseControl&) {}},
-        {"shoved", [](PuppetBodyParts& parts, PuppetPoseControl&) {
+        {"upright", 200, [](PuppetBodyParts&, PuppetPoseControl&) {}},
+        {"shoved", 200, [](PuppetBodyParts& parts, PuppetPoseControl&) {
              for (const auto& part : parts.BodyParts) part->Body->SetVelocity({4, 0, 2});
              parts.BodyParts[2]->Body->SetAngularVelocity({0, 0, 6});
          }},
-        {"limp", [](PuppetBodyParts&, PuppetPoseControl& pose) {
+        {"limp", 400, [](PuppetBodyParts&, PuppetPoseControl& pose) {  // buckles, falls at about 3 s
              for (JointMapping& m : pose.JointMappings) {
                  m.JointWrapper->SetStrength(10);
                  m.JointWrapper->SetUseLimits(true);
@@ -53,14 +54,14 @@ TEST(RagdollStability, DroppedWrestlerSettlesInOnePiece) {
         c.apply(*parts, *pose);
 
         float worstSeparation = 0;
-        while (world.StepCount() < 200) {
+        while (world.StepCount() < c.settleSteps) {
             app.Frames(1);
             ASSERT_TRUE(AllFinite(*parts));
             worstSeparation = std::max(worstSeparation, MaxJointSeparation(*parts));
         }
         EXPECT_LT(worstSeparation, 0.1f);  // the landing stretches joints by a few cm at most
         float peakSpin = 0;
-        while (world.StepCount() < 250) {
+        while (world.StepCount() < c.settleSteps + 50) {
             app.Frames(1);
             ASSERT_TRUE(AllFinite(*parts));
             EXPECT_LT(MaxJointSeparation(*parts), 0.01f);

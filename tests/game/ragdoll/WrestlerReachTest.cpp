@@ -37,7 +37,6 @@ TEST(WrestlerReach, PhysicalHandsAndFeetFollowTheirEffectors) {
         built.BodyParts->SetBodyPartsMass(3);
         built.BodyParts->BodyParts[0]->Body->SetIsKinematic(true);
         IK& ik = built.PoseControl->IKList.at(c.chain);
-        ik.Effector->GetTransform().SetParent(nullptr);  // stays where it is put
         const Vector3 goal = ik.TargetPosition() + c.shift;
         ik.SetTargetPosition(goal);
         for (int i = 0; i < 150; ++i) {

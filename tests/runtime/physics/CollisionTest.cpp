@@ -36,6 +36,29 @@ TEST_F(CollisionTest, OneBeginPerNewPairAndNoneWhileItPersists) {
     EXPECT_EQ(ballRecorder.Begins.size(), 2u);
 }
 
+TEST_F(CollisionTest, StaticGeometryFollowsItsTransform) {
+    ground.GetTransform().SetPosition({0, 1.5f, 0});  // top face now at y = 2
+    RigidBody& ball = SphereBody({0, 3, 0}, 0.25f);
+    Steps(150);
+    EXPECT_NEAR(ball.Position().y, 2.25f, 0.03f);
+}
+
+TEST_F(CollisionTest, ATriangleMeshIsStaticGround) {
+    Object& floor = Place("mesh floor", {0, 1, 0});
+    auto& mesh = floor.AddComponent<MeshCollider>();
+    mesh.SetMesh({{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}}, {0, 2, 1, 0, 3, 2});
+    RigidBody& ball = SphereBody({0.5f, 2, 0.5f}, 0.25f);
+    Recorder& recorder = ball.GetObject().AddComponent<Recorder>();
+    Steps(150);
+    EXPECT_NEAR(ball.Position().y, 1.25f, 0.03f);
+    ASSERT_EQ(recorder.Begins.size(), 1u);
+    EXPECT_EQ(recorder.Begins.front().collider.Get(), &mesh);
+    const auto hit = Physics::Raycast({-1, 5, -1}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider.Get(), &mesh);
+    EXPECT_NEAR(hit->point.y, 1, 1e-3f);
+}
+
 TEST_F(CollisionTest, IgnoredLayersAndPairsNeverBegin) {
     RigidBody& ghost = SphereBody({-2, 0.5f, 0});
     ghost.GetObject().SetLayer(4);

@@ -153,6 +153,26 @@ TEST_F(JointTest, JointBreaksOnceWhenItsForceExceedsTheBreakForce) {
     EXPECT_FALSE(handle) << "the broken joint is destroyed";
 }
 
+TEST_F(JointTest, AJointWhoseConnectedBodyIsDestroyedLetsGo) {
+    RigidBody& beam = SphereBody({3, 3, 0}, 0.1f);
+    beam.SetIsKinematic(true);
+    RigidBody& weight = HangingCapsule("weight", {3, 2.9f, 0}, 0.5f, 1);
+    weight.GetObject().AddComponent<ConfigurableJoint>().SetConnectedBody(&beam);
+    Steps(20);
+    EXPECT_GT(weight.Position().y, 2.8f);
+    Object::Destroy(&beam.GetObject());
+    app.Frames(1);
+    Steps(20);
+    EXPECT_LT(weight.Position().y, 2.8f) << "falls instead of hanging from the world";
+}
+
+TEST_F(JointTest, AJointWithoutAConnectedBodyHoldsToTheWorld) {
+    RigidBody& weight = HangingCapsule("weight", {3, 2.9f, 0}, 0.5f, 1);
+    weight.GetObject().AddComponent<ConfigurableJoint>();
+    Steps(50);
+    EXPECT_NEAR(weight.Position().y, 2.9f, 0.01f);
+}
+
 TEST_F(JointTest, ZeroBreakForceCutsTheJointAtTheNextStep) {
     Recorder& recorder = arm.GetObject().AddComponent<Recorder>();
     Steps(5);

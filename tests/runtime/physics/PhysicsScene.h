@@ -6,6 +6,7 @@
 #include "runtime/physics/CapsuleCollider.h"
 #include "runtime/physics/Collision.h"
 #include "runtime/physics/ConfigurableJoint.h"
+#include "runtime/physics/MeshCollider.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/physics/RigidBody.h"
 #include "runtime/physics/SphereCollider.h"

@@ -98,6 +98,20 @@ TEST_F(RigidBodyTest, CentreOfMassSitsAtTheColliderCentre) {
     EXPECT_NEAR(glm::distance(o.GetTransform().Position(), Vector3(1, 0, 0)), 0, 1e-4f) << "no drift at rest";
 }
 
+TEST_F(RigidBodyTest, EachBodyOwnsTheCollidersDownToTheNextBody) {
+    RigidBody& parent = SphereBody({0, 0, 0});
+    Object& child = Place("child", {0, -1, 0}, &parent.GetTransform());
+    auto& childCollider = child.AddComponent<SphereCollider>();  // before the child's own body
+    EXPECT_EQ(parent.Colliders().size(), 2u) << "for now it is part of the parent";
+    RigidBody& childBody = child.AddComponent<RigidBody>();
+    EXPECT_EQ(parent.Colliders().size(), 1u);
+    ASSERT_EQ(childBody.Colliders().size(), 1u);
+    EXPECT_EQ(childBody.Colliders().front(), &childCollider);
+    EXPECT_EQ(childCollider.AttachedRigidbody(), &childBody);
+    childBody.SetEnabled(false);
+    EXPECT_EQ(parent.Colliders().size(), 2u) << "back to the parent while the child's body is off";
+}
+
 TEST_F(RigidBodyTest, MovingTheTransformOrTheBodyTeleports) {
     Physics::SetGravity({0, 0, 0});
     RigidBody& body = SphereBody({0, 0, 0});
