@@ -76,6 +76,9 @@ struct World::Impl {
 World::World() : _impl(std::make_unique<Impl>()) {
     _impl->world.setGravity(btVector3(0, -9.81f, 0));
     _impl->dispatcher.setNearCallback(&FilteredNearCallback);
+    // Shuffled row order (from the solver's own fixed seed) keeps long stiff chains together far
+    // better than always sweeping them root to tip.
+    _impl->world.getSolverInfo().m_solverMode |= SOLVER_RANDMIZE_ORDER;
     s_instance = this;
 }
 
