@@ -99,6 +99,7 @@ protected:
 private:
     friend class World;
     void Configure();
+    void ConfigureConnectedAnchor();
     bool Attach();
     void Detach();
     void PushSettings();
