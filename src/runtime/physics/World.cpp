@@ -9,6 +9,7 @@
 #include "runtime/physics/ContactReporter.h"
 #include "runtime/physics/JointConstraint.h"
 #include "runtime/physics/LayerRules.h"
+#include "runtime/physics/PoseCache.h"
 #include "runtime/physics/SoftRowSolver.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -71,6 +72,7 @@ struct World::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerRules rules;
     ContactReporter contacts;
+    PoseCache poses;
 };
 
 World::World() : _impl(std::make_unique<Impl>()) {
@@ -102,8 +104,9 @@ void World::Step(float timeStep) {
 
 void World::PrepareStep(float timeStep) {
     for (Collider* collider : _staticColliders) collider->FollowTransform();
+    _impl->poses.Clear();
     for (RigidBody* body : _bodies) {
-        if (body->TransformMovedSinceSync()) body->PushTransformToBody();
+        if (body->TransformMovedSinceSync(_impl->poses)) body->PushTransformToBody();
         body->ApplyDrag(timeStep);
     }
     for (ConfigurableJoint* joint : _joints)
@@ -111,9 +114,10 @@ void World::PrepareStep(float timeStep) {
 }
 
 void World::FinishStep() {
+    _impl->poses.Clear();
     for (RigidBody* body : _bodies) {  // parents before children: a child's pose is set last
         body->ClampAngularVelocity();
-        body->PullTransformFromBody();
+        body->PullTransformFromBody(_impl->poses);
     }
     std::vector<ConfigurableJoint*> broken;
     for (ConfigurableJoint* joint : _joints) {
