@@ -103,6 +103,10 @@ void World::Step(float timeStep) {
 }
 
 void World::PrepareStep(float timeStep) {
+    // Parents before children (re-parenting can change the order), so each transform sync sees
+    // its parent already placed.
+    const auto shallower = [](const RigidBody* a, const RigidBody* b) { return Depth(a->GetTransform()) < Depth(b->GetTransform()); };
+    if (!std::is_sorted(_bodies.begin(), _bodies.end(), shallower)) std::stable_sort(_bodies.begin(), _bodies.end(), shallower);
     for (Collider* collider : _staticColliders) collider->FollowTransform();
     _impl->poses.Clear();
     for (RigidBody* body : _bodies) {
@@ -161,10 +165,7 @@ void World::Add(RigidBody& body) {
     if (body._inWorld) return;
     _impl->world.addRigidBody(&body.Native());
     body._inWorld = true;
-    const int depth = Depth(body.GetTransform());
-    const auto at = std::find_if(_bodies.begin(), _bodies.end(),
-                                 [&](RigidBody* b) { return Depth(b->GetTransform()) > depth; });
-    _bodies.insert(at, &body);
+    _bodies.push_back(&body);  // PrepareStep puts it in depth order
 }
 
 void World::Remove(RigidBody& body) {
