@@ -4,6 +4,7 @@
 #include "runtime/physics/BulletMath.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/CollisionOwner.h"
+#include "runtime/physics/PoseCache.h"
 #include "runtime/physics/World.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -308,16 +309,25 @@ void RigidBody::PushTransformToBody() {
     _native->body.updateInertiaTensor();
 }
 
-void RigidBody::PullTransformFromBody() {
+void RigidBody::PullTransformFromBody(PoseCache& poses) {
     _syncedPosition = Position();
     _syncedRotation = Rotation();
-    GetTransform().SetPositionAndRotation(_syncedPosition, _syncedRotation);
+    Transform& t = GetTransform();
+    const WorldPose parent = poses.ParentOf(t);
+    if (parent.unitScale) {
+        const Quaternion toParent = glm::inverse(parent.rotation);
+        t.SetLocalPosition(toParent * (_syncedPosition - parent.position));
+        t.SetLocalRotation(toParent * _syncedRotation);
+    } else {
+        t.SetPositionAndRotation(_syncedPosition, _syncedRotation);
+    }
+    poses.Remember(t, {_syncedPosition, _syncedRotation, parent.unitScale && t.LocalScale() == Vector3(1)});
 }
 
-bool RigidBody::TransformMovedSinceSync() const {
-    const Transform& t = GetTransform();
-    const Vector3 moved = t.Position() - _syncedPosition;
-    return glm::dot(moved, moved) > 1e-10f || std::abs(glm::dot(t.Rotation(), _syncedRotation)) < 1 - 1e-7f;
+bool RigidBody::TransformMovedSinceSync(PoseCache& poses) const {
+    const WorldPose pose = poses.Of(GetTransform());
+    const Vector3 moved = pose.position - _syncedPosition;
+    return glm::dot(moved, moved) > 1e-10f || std::abs(glm::dot(pose.rotation, _syncedRotation)) < 1 - 1e-7f;
 }
 
 void RigidBody::ApplyDrag(float timeStep) {

@@ -14,6 +14,7 @@ class btRigidBody;
 namespace runtime::physics {
 
 class Collider;
+class PoseCache;
 class World;
 
 class RigidBody : public Component {
@@ -73,8 +74,8 @@ private:
     struct Parts;
     void RefreshAncestorShape();
     void PushTransformToBody();
-    void PullTransformFromBody();
-    bool TransformMovedSinceSync() const;
+    void PullTransformFromBody(PoseCache& poses);
+    bool TransformMovedSinceSync(PoseCache& poses) const;
     void ApplyDrag(float timeStep);
     void ClampAngularVelocity();
     void UpdateMassProperties();

@@ -173,6 +173,19 @@ TEST_F(JointTest, AJointWithoutAConnectedBodyHoldsToTheWorld) {
     EXPECT_NEAR(weight.Position().y, 2.9f, 0.01f);
 }
 
+TEST_F(JointTest, TheAnchorIsThePivot) {
+    // Pinned to the world at its bottom end, the bar topples over that point.
+    RigidBody& bar = HangingCapsule("bar", {3, 2.9f, 0}, 0.5f, 1);
+    bar.SetAngularVelocity({0, 0, 0.5f});
+    auto& pin = bar.GetObject().AddComponent<ConfigurableJoint>();
+    pin.SetAnchor({0, -0.5f, 0});
+    EXPECT_LT(glm::distance(pin.ConnectedAnchor(), Vector3(3, 2.4f, 0)), 1e-4f) << "configured in world space";
+    Steps(150);
+    const Transform& t = bar.GetTransform();
+    EXPECT_LT(glm::distance(t.Position() + t.Rotation() * pin.Anchor(), Vector3(3, 2.4f, 0)), 0.01f);
+    EXPECT_LT(t.Position().y, 2.4f) << "its top fell below the pin";
+}
+
 TEST_F(JointTest, ZeroBreakForceCutsTheJointAtTheNextStep) {
     Recorder& recorder = arm.GetObject().AddComponent<Recorder>();
     Steps(5);

@@ -76,7 +76,7 @@ TEST_F(RagdollStabilityTest, AStiffFifteenBodyChainTakesAKickAndCurlsUp) {
     bodies.back()->SetVelocity({0, 0, 2});  // a kick at the tip
     RunAndCheck(1);
     // Then every joint but the root bends to 8° over a second: a stiff bent chain carries its
-    // load through only 10 solver iterations, so centimetres of give are expected, not more.
+    // load through only 10 solver iterations, so a centimetre or two of give is expected.
     float worst = 0;
     for (int i = 1; i <= 150; ++i) {
         for (std::size_t j = 1; j < joints.size(); ++j) joints[j]->SetTargetRotation(AngleAxis(8 * std::min(1.0f, i / 100.0f), {1, 0, 0}));
@@ -85,7 +85,7 @@ TEST_F(RagdollStabilityTest, AStiffFifteenBodyChainTakesAKickAndCurlsUp) {
         worst = std::max(worst, LargestSeparation());
         ASSERT_LT(FastestSpeed(), 15) << "step " << i;
     }
-    EXPECT_LT(worst, 0.05f) << "joint separation, m";
+    EXPECT_LT(worst, 0.02f) << "joint separation, m";
     const Vector3 tip = bodies.back()->GetTransform().Position();
     EXPECT_GT(tip.y, 5 - 0.3f * 15 + 0.5f) << "the chain curled up against gravity";
 }

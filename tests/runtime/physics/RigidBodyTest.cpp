@@ -127,6 +127,30 @@ TEST_F(RigidBodyTest, MovingTheTransformOrTheBodyTeleports) {
     EXPECT_LT(AngleDegrees(body.GetTransform().Rotation(), AngleAxis(30, {0, 1, 0})), 0.1f);
 }
 
+TEST_F(RigidBodyTest, TransformsFollowBodiesUnderMovedAndScaledParents) {
+    Physics::SetGravity({0, 0, 0});
+    for (Vector3 scale : {Vector3(1), Vector3(2, 2, 2)}) {
+        Object& root = Place("root", {1, 2, 3});
+        root.GetTransform().SetRotation(AngleAxis(40, {0, 1, 0}));
+        root.GetTransform().SetLocalScale(scale);
+        RigidBody& parent = SphereBody({0, 0, 0});
+        parent.GetTransform().SetParent(&root.GetTransform());
+        RigidBody& child = SphereBody({0, -1, 0});
+        child.GetTransform().SetParent(&parent.GetTransform());
+        parent.SetAngularDrag(0);
+        parent.SetAngularVelocity({0, 0, 2});
+        child.SetVelocity({1, 0, 0});
+        Steps(10);
+        for (RigidBody* b : {&parent, &child}) {
+            EXPECT_LT(glm::distance(b->GetTransform().Position(), b->Position()), 1e-4f) << "scale " << scale.x;
+            EXPECT_LT(AngleDegrees(b->GetTransform().Rotation(), b->Rotation()), 0.01f);
+        }
+        EXPECT_NEAR(child.Position().x, 0.1f, 1e-3f) << "the child moved by its own velocity only";
+        Object::Destroy(&root);
+        app.Frames(1);
+    }
+}
+
 TEST_F(RigidBodyTest, KinematicBodiesIgnoreGravityAndForcesButPushOthers) {
     RigidBody& platform = SphereBody({0, 0, 0}, 0.5f);
     platform.SetIsKinematic(true);
