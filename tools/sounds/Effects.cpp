@@ -3,28 +3,33 @@
 #include "sounds/Instruments.h"
 
 #include <cmath>
+#include <utility>
 #include <numbers>
 
 namespace synth {
+
+namespace {
+/// The common last touch: saturation, click-free ends and a set peak.
+Signal Finish(Signal s, double drive, double peak) {
+    if (drive > 0) Saturate(s, drive);
+    Fade(s, 0.002);
+    Normalize(s, peak);
+    return s;
+}
+}  // namespace
 
 Signal Punch() {
     Signal s = Thump(150, 52, 0.05, 0.11, 0.45);
     Add(s, NoiseHit(11, Pass::Low, 320, 0.7, 0.05, 0.3), 0, 0.9);
     Add(s, NoiseHit(12, Pass::Band, 1700, 0.9, 0.014, 0.08), 0, 0.9);
-    Saturate(s, 1.8);
-    Fade(s, 0.002);
-    Normalize(s, 0.9);
-    return s;
+    return Finish(std::move(s), 1.8, 0.9);
 }
 
 Signal GenericHit() {
     Signal s = Thump(105, 62, 0.04, 0.09, 0.4);
     Add(s, NoiseHit(21, Pass::Band, 430, 6, 0.07, 0.35), 0, 1.6);
     Add(s, NoiseHit(22, Pass::High, 3500, 0.7, 0.003, 0.02), 0, 0.5);
-    Saturate(s, 1.3);
-    Fade(s, 0.002);
-    Normalize(s, 0.85);
-    return s;
+    return Finish(std::move(s), 1.3, 0.85);
 }
 
 Signal Dismember() {
@@ -50,10 +55,7 @@ Signal Dismember() {
         const double envelope = AttackDecay(t - 0.015, 0.03, 0.3);
         s[i] += float((1.4 * tear + 0.9 * squelch) * envelope);
     }
-    Saturate(s, 1.5);
-    Fade(s, 0.003);
-    Normalize(s, 0.85);
-    return s;
+    return Finish(std::move(s), 1.5, 0.85);
 }
 
 Signal Slip() {
@@ -79,9 +81,7 @@ Signal Slip() {
     // The fall.
     Add(s, Thump(110, 45, 0.05, 0.1, 0.3), 0.42, 1.0);
     Add(s, NoiseHit(42, Pass::Low, 400, 0.7, 0.04, 0.2), 0.42, 0.6);
-    Fade(s, 0.003);
-    Normalize(s, 0.85);
-    return s;
+    return Finish(std::move(s), 0, 0.85);
 }
 
 Signal Select() {
@@ -93,9 +93,7 @@ Signal Select() {
         s[i] = float((std::sin(phase) + 0.25 * std::sin(3 * phase)) * AttackDecay(t, 0.002, 0.025));
     }
     Add(s, NoiseHit(51, Pass::High, 5000, 0.7, 0.002, 0.01), 0, 0.3);
-    Fade(s, 0.002);
-    Normalize(s, 0.6);
-    return s;
+    return Finish(std::move(s), 0, 0.6);
 }
 
 }  // namespace synth

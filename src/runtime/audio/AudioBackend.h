@@ -3,7 +3,9 @@
 // started, adjusted, stopped and asked whether they still play. One implementation file per
 // backend; none of them leaks its library's headers.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace runtime::audio {
@@ -12,6 +14,11 @@ class AudioClip;
 
 /// A playing clip, unique across devices for the whole process; 0 is no voice.
 using VoiceId = std::uint64_t;
+
+/// Receives mixed sound: mono 16-bit samples at MixFrequency (every sound is a centred mono
+/// clip at that rate, so nothing is lost).
+using MixTap = std::function<void(std::span<const std::int16_t> samples)>;
+inline constexpr int MixFrequency = 22050;  // Hz
 
 struct VoiceSettings {
     float Gain = 1;   ///< linear amplitude factor, >= 0
@@ -36,6 +43,10 @@ public:
     /// Position in the clip, s (0 for voices that do not play).
     virtual float PlaybackTime(VoiceId id) = 0;
     virtual void SetListenerGain(float gain) = 0;
+    /// Only backends mixed on demand can hand their mix out; the others return false.
+    virtual bool SetMixTap(MixTap) { return false; }
+    /// Mixes up to the present, for backends mixed on demand.
+    virtual void Mix() {}
 };
 
 }  // namespace runtime::audio

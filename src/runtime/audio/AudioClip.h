@@ -34,7 +34,8 @@ public:
     /// Process-unique identity, never reused (the device keys its buffers by it).
     std::uint64_t Id() const { return _id; }
 
-    /// Hands the samples to the audio device now instead of at first play.
+    /// Hands the samples to the audio device now instead of at first play (the clip must be
+    /// owned by a shared_ptr).
     void LoadAudioData();
     /// True once the current audio device holds this clip's samples.
     bool AudioDataLoaded() const;

@@ -37,6 +37,12 @@ public:
     float ListenerVolume() const { return _listenerVolume; }
     void SetListenerVolume(float volume);
 
+    /// Hands every mixed block of the Rendered device to `tap` (for recording and tests); the
+    /// other devices have no mix to hand out and return false. An empty tap stops it.
+    bool SetMixTap(MixTap tap) { return _backend->SetMixTap(std::move(tap)); }
+    /// Mixes the Rendered device up to the present real time; the others mix by themselves.
+    void Mix() { _backend->Mix(); }
+
     /// Starts `clip` from its beginning and returns its voice.
     VoiceId Start(std::shared_ptr<const AudioClip> clip, VoiceSettings settings);
     void Apply(VoiceId voice, VoiceSettings settings);

@@ -17,8 +17,6 @@ namespace runtime::audio {
 
 namespace {
 
-constexpr ALCint LoopbackFrequency = 44100;  // Hz
-
 class OpenALBackend final : public AudioBackend {
 public:
     /// Takes ownership of an open device; `loopback` devices are mixed by Pump().
@@ -103,6 +101,15 @@ public:
         alListenerf(AL_GAIN, std::max(0.0f, gain));
     }
 
+    bool SetMixTap(MixTap tap) override {
+        if (!_loopback) return false;
+        Use();  // what was mixed before the tap is not handed to it
+        _tap = std::move(tap);
+        return true;
+    }
+
+    void Mix() override { Use(); }
+
 private:
     struct Voice {
         ALuint source;
@@ -119,16 +126,22 @@ private:
         if (_loopback) Pump();
     }
 
-    std::int64_t Now() const { return std::int64_t(Time::RealtimeSinceStartup() * LoopbackFrequency); }
+    std::int64_t Now() const { return std::int64_t(Time::RealtimeSinceStartup() * MixFrequency); }
 
     void Pump() {
         const std::int64_t target = Now();
         _renderedFrames = std::min(_renderedFrames, target);  // a new application restarts the clock
+        if (!_tap && !AnyPlaying()) _renderedFrames = target;  // silence needs no mixing
         while (_renderedFrames < target) {
-            const auto frames = ALCsizei(std::min<std::int64_t>(target - _renderedFrames, std::int64_t(_scratch.size() / 2)));
+            const auto frames = ALCsizei(std::min<std::int64_t>(target - _renderedFrames, std::int64_t(_scratch.size())));
             _render(_device, _scratch.data(), frames);
             _renderedFrames += frames;
+            if (_tap) _tap(std::span<const std::int16_t>(_scratch.data(), std::size_t(frames)));
         }
+    }
+
+    bool AnyPlaying() const {
+        return std::any_of(_voices.begin(), _voices.end(), [](const auto& v) { return State(v.second.source) == AL_PLAYING; });
     }
 
     static ALint State(ALuint source) {
@@ -173,7 +186,8 @@ private:
     bool _loopback;
     LPALCRENDERSAMPLESSOFT _render = nullptr;
     std::int64_t _renderedFrames = 0;
-    std::vector<std::int16_t> _scratch = std::vector<std::int16_t>(2 * 1024);  // stereo frames
+    std::vector<std::int16_t> _scratch = std::vector<std::int16_t>(1024);  // mono frames
+    MixTap _tap;
     std::unordered_map<VoiceId, Voice> _voices;
     std::unordered_map<std::uint64_t, Buffer> _buffers;
 };
@@ -211,8 +225,8 @@ std::unique_ptr<AudioBackend> OpenOpenALLoopback() {
         Log::Warn("audio", "the OpenAL loopback device did not open");
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, LoopbackFrequency, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY, MixFrequency, 0};
     return Adopt(device, attributes, true);
 }
 

@@ -11,7 +11,8 @@ namespace runtime::audio {
 std::unique_ptr<AudioBackend> OpenOpenALOutput();
 
 /// A loopback device (ALC_SOFT_loopback) mixed on demand up to the application's real time, so
-/// headless runs advance playback with their frames, deterministically.
+/// headless runs advance playback with their frames, deterministically. It mixes mono at
+/// MixFrequency, and not at all while nothing plays and no tap listens.
 std::unique_ptr<AudioBackend> OpenOpenALLoopback();
 
 }  // namespace runtime::audio

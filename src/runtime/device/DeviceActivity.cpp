@@ -69,6 +69,12 @@ void DeviceActivity::SetupVideo(int width, int height, int bitRate, int frameRat
     _recorder.SetFormat(_format);
 }
 
+void DeviceActivity::SetupAudio(int sampleRate, int channels) {
+    _format.AudioSampleRate = sampleRate;
+    _format.AudioChannels = channels;
+    _recorder.SetFormat(_format);
+}
+
 void DeviceActivity::SetFileName(const std::string& baseName) {
     if (!PlainFileName(baseName)) throw std::invalid_argument("not a plain file name: " + baseName);
     const auto file = ResolveInside(_userData, _persistent, baseName + ".mp4");

@@ -33,12 +33,15 @@ public:
 
     // Recorder: configure, arm, record. Errors are std::runtime_error.
     void SetupVideo(int width, int height, int bitRate, int frameRate);  ///< pixels, bits/s, frames/s
+    void SetupAudio(int sampleRate, int channels);   ///< Hz; a rate of 0 records no sound (the default)
     void SetFileName(const std::string& baseName);  ///< a plain file name; ".mp4" is added
     void PrepareRecorder();                          ///< arms; removes the last recording
     void StartRecording();                           ///< throws when not armed or no encoder exists
     void StopRecording();                            ///< throws when not recording; the file follows
     void CleanUpRecorder();                          ///< ends any recording and disarms
     FrameSink& Frames() { return _recorder; }        ///< where the renderer sends frames
+    /// The game's sound mix while recording: interleaved floats, `frames` sample frames.
+    void SubmitAudio(const float* interleaved, int frames) { _recorder.SubmitAudio(interleaved, frames); }
     long DroppedFrames() const { return _recorder.DroppedFrames(); }
 
     // Permissions: the desktop holds every one, and answers a request with OnAllow.

@@ -3,14 +3,16 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace runtime::device {
 
@@ -36,52 +38,102 @@ struct FormatFree {
         avformat_free_context(f);
     }
 };
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
+using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
+
+const AVCodec* FindEncoder(const std::string& name, AVMediaType type) {
+    const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str());
+    if (!encoder || encoder->type != type)
+        throw std::runtime_error(fmt::format("no {} encoder named '{}' is available",
+                                             type == AVMEDIA_TYPE_VIDEO ? "video" : "audio", name));
+    return encoder;
+}
+
+FramePtr AllocateFrame() {
+    FramePtr frame(av_frame_alloc());
+    if (!frame) throw std::runtime_error("out of memory for frames");
+    return frame;
+}
 
 }  // namespace
 
 struct Mp4VideoWriter::Impl {
-    std::unique_ptr<AVCodecContext, CodecFree> codec;
+    // One encoded stream of the file.
+    struct Track {
+        CodecPtr codec;
+        AVStream* stream = nullptr;
+        FramePtr frame;
+    };
+
     std::unique_ptr<AVFormatContext, FormatFree> format;
-    std::unique_ptr<AVFrame, FrameFree> picture;
     std::unique_ptr<AVPacket, PacketFree> packet;
     std::unique_ptr<SwsContext, ScaleFree> scaler;
-    AVStream* stream = nullptr;
+    Track video;
+    Track audio;
     bool hasPicture = false;
+    std::vector<std::vector<float>> pendingSound;  ///< per channel, not yet a whole encoder frame
+    int soundFrameSize = 0;                        ///< samples per channel in one encoder frame
+    long soundSamples = 0;                         ///< samples per channel sent so far
 
-    void OpenEncoder(const VideoFormat& f);
+    void OpenVideo(const VideoFormat& f);
+    void OpenAudio(const VideoFormat& f);
     void OpenFile(const std::filesystem::path& file);
-    void Send(const AVFrame* frame);
+    void Send(Track& track, const AVFrame* frame);
+    void EncodeSound();
+    void QueueSound(const float* interleaved, int frames);
 };
 
-void Mp4VideoWriter::Impl::OpenEncoder(const VideoFormat& f) {
-    const AVCodec* encoder = avcodec_find_encoder_by_name(f.Encoder.c_str());
-    if (!encoder || encoder->type != AVMEDIA_TYPE_VIDEO)
-        throw std::runtime_error(fmt::format("no video encoder named '{}' is available", f.Encoder));
+void Mp4VideoWriter::Impl::OpenVideo(const VideoFormat& f) {
+    const AVCodec* encoder = FindEncoder(f.Encoder, AVMEDIA_TYPE_VIDEO);
     if (f.Width < 2 || f.Height < 2 || f.Width % 2 || f.Height % 2 || f.FramesPerSecond <= 0)
         throw std::runtime_error(fmt::format("cannot encode {}x{} at {} fps", f.Width, f.Height, f.FramesPerSecond));
-    codec.reset(avcodec_alloc_context3(encoder));
-    if (!codec) throw std::runtime_error("out of memory for the encoder");
-    codec->width = f.Width;
-    codec->height = f.Height;
-    codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    codec->time_base = {1, f.FramesPerSecond};
-    codec->framerate = {f.FramesPerSecond, 1};
-    codec->bit_rate = f.BitRate;
-    codec->gop_size = 2 * f.FramesPerSecond;  // a key frame every 2 s keeps clips seekable
-    codec->thread_count = f.EncoderThreads;
+    video.codec.reset(avcodec_alloc_context3(encoder));
+    if (!video.codec) throw std::runtime_error("out of memory for the encoder");
+    AVCodecContext& c = *video.codec;
+    c.width = f.Width;
+    c.height = f.Height;
+    c.pix_fmt = AV_PIX_FMT_YUV420P;
+    c.time_base = {1, f.FramesPerSecond};
+    c.framerate = {f.FramesPerSecond, 1};
+    c.bit_rate = f.BitRate;
+    c.gop_size = 2 * f.FramesPerSecond;  // a key frame every 2 s keeps clips seekable
+    c.thread_count = f.EncoderThreads;
     // Only libx264 knows these; other encoders ignore the failed set.
-    av_opt_set(codec->priv_data, "preset", "veryfast", 0);
-    av_opt_set(codec->priv_data, "profile", "high", 0);
-    codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;  // MP4 keeps the parameter sets in its header
-    Check(avcodec_open2(codec.get(), encoder, nullptr), fmt::format("cannot open encoder '{}'", f.Encoder));
+    av_opt_set(c.priv_data, "preset", "veryfast", 0);
+    av_opt_set(c.priv_data, "profile", "high", 0);
+    c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;  // MP4 keeps the parameter sets in its header
+    Check(avcodec_open2(&c, encoder, nullptr), fmt::format("cannot open encoder '{}'", f.Encoder));
 
-    picture.reset(av_frame_alloc());
-    packet.reset(av_packet_alloc());
-    if (!picture || !packet) throw std::runtime_error("out of memory for frames");
-    picture->format = codec->pix_fmt;
-    picture->width = codec->width;
-    picture->height = codec->height;
-    Check(av_frame_get_buffer(picture.get(), 0), "cannot allocate a picture");
+    video.frame = AllocateFrame();
+    video.frame->format = c.pix_fmt;
+    video.frame->width = c.width;
+    video.frame->height = c.height;
+    Check(av_frame_get_buffer(video.frame.get(), 0), "cannot allocate a picture");
+}
+
+void Mp4VideoWriter::Impl::OpenAudio(const VideoFormat& f) {
+    const AVCodec* encoder = FindEncoder(f.AudioEncoder, AVMEDIA_TYPE_AUDIO);
+    if (f.AudioChannels < 1 || f.AudioChannels > 8)
+        throw std::runtime_error(fmt::format("cannot encode {} sound channels", f.AudioChannels));
+    audio.codec.reset(avcodec_alloc_context3(encoder));
+    if (!audio.codec) throw std::runtime_error("out of memory for the encoder");
+    AVCodecContext& c = *audio.codec;
+    c.sample_fmt = AV_SAMPLE_FMT_FLTP;
+    c.sample_rate = f.AudioSampleRate;
+    c.time_base = {1, f.AudioSampleRate};
+    c.bit_rate = f.AudioBitRate;
+    av_channel_layout_default(&c.ch_layout, f.AudioChannels);
+    c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    Check(avcodec_open2(&c, encoder, nullptr), fmt::format("cannot open encoder '{}'", f.AudioEncoder));
+
+    audio.frame = AllocateFrame();
+    audio.frame->format = c.sample_fmt;
+    audio.frame->sample_rate = c.sample_rate;
+    soundFrameSize = c.frame_size > 0 ? c.frame_size : 1024;
+    audio.frame->nb_samples = soundFrameSize;
+    Check(av_channel_layout_copy(&audio.frame->ch_layout, &c.ch_layout), "cannot describe the sound");
+    Check(av_frame_get_buffer(audio.frame.get(), 0), "cannot allocate a sound frame");
+    pendingSound.assign(static_cast<std::size_t>(f.AudioChannels), {});
 }
 
 void Mp4VideoWriter::Impl::OpenFile(const std::filesystem::path& file) {
@@ -90,25 +142,44 @@ void Mp4VideoWriter::Impl::OpenFile(const std::filesystem::path& file) {
     AVFormatContext* raw = nullptr;
     Check(avformat_alloc_output_context2(&raw, nullptr, "mp4", url.c_str()), "cannot set up the MP4 muxer");
     format.reset(raw);
-    stream = avformat_new_stream(format.get(), nullptr);
-    if (!stream) throw std::runtime_error("cannot add a video stream");
-    Check(avcodec_parameters_from_context(stream->codecpar, codec.get()), "cannot describe the video stream");
-    stream->time_base = codec->time_base;
+    for (Track* track : {&video, &audio}) {
+        if (!track->codec) continue;
+        track->stream = avformat_new_stream(format.get(), nullptr);
+        if (!track->stream) throw std::runtime_error("cannot add a stream");
+        Check(avcodec_parameters_from_context(track->stream->codecpar, track->codec.get()), "cannot describe a stream");
+        track->stream->time_base = track->codec->time_base;
+    }
     Check(avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE), fmt::format("cannot create {}", file.string()));
     Check(avformat_write_header(format.get(), nullptr), fmt::format("cannot write to {}", file.string()));
+    packet.reset(av_packet_alloc());
+    if (!packet) throw std::runtime_error("out of memory for packets");
 }
 
-void Mp4VideoWriter::Impl::Send(const AVFrame* frame) {
-    Check(avcodec_send_frame(codec.get(), frame), "encoder refused a frame");
+void Mp4VideoWriter::Impl::Send(Track& track, const AVFrame* frame) {
+    Check(avcodec_send_frame(track.codec.get(), frame), "encoder refused a frame");
     for (;;) {
-        const int got = avcodec_receive_packet(codec.get(), packet.get());
+        const int got = avcodec_receive_packet(track.codec.get(), packet.get());
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
         Check(got, "encoder failed");
-        packet->duration = 1;
-        av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
-        packet->stream_index = stream->index;
+        if (&track == &video) packet->duration = 1;
+        av_packet_rescale_ts(packet.get(), track.codec->time_base, track.stream->time_base);
+        packet->stream_index = track.stream->index;
         Check(av_interleaved_write_frame(format.get(), packet.get()), "cannot write the video");
     }
+}
+
+void Mp4VideoWriter::Impl::EncodeSound() {
+    const int samples = soundFrameSize;
+    AVFrame& frame = *audio.frame;
+    Check(av_frame_make_writable(&frame), "cannot reuse the sound frame");
+    for (std::size_t ch = 0; ch < pendingSound.size(); ++ch) {
+        auto& pending = pendingSound[ch];
+        std::copy_n(pending.begin(), samples, reinterpret_cast<float*>(frame.extended_data[ch]));
+        pending.erase(pending.begin(), pending.begin() + samples);
+    }
+    frame.pts = soundSamples;
+    soundSamples += samples;
+    Send(audio, &frame);
 }
 
 Mp4VideoWriter::Mp4VideoWriter(const std::filesystem::path& file, const VideoFormat& format)
@@ -116,7 +187,8 @@ Mp4VideoWriter::Mp4VideoWriter(const std::filesystem::path& file, const VideoFor
     // The encoder's statistics would flood the game's log; failures reach it as exceptions.
     static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
     (void)quiet;
-    _impl->OpenEncoder(format);
+    _impl->OpenVideo(format);
+    if (format.AudioSampleRate > 0) _impl->OpenAudio(format);
     _impl->OpenFile(file);
 }
 
@@ -124,31 +196,54 @@ Mp4VideoWriter::~Mp4VideoWriter() = default;
 
 void Mp4VideoWriter::Write(const std::uint8_t* rgba, int width, int height, long index) {
     Impl& m = *_impl;
-    const int stride = width * 4;
+    AVCodecContext& c = *m.video.codec;
     // An odd-sized screen records at the even size below it: crop that last column or row.
-    const int sourceWidth = (width == m.codec->width + 1) ? m.codec->width : width;
-    const int sourceHeight = (height == m.codec->height + 1) ? m.codec->height : height;
-    m.scaler.reset(sws_getCachedContext(m.scaler.release(), sourceWidth, sourceHeight, AV_PIX_FMT_RGBA,
-                                        m.codec->width, m.codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
-                                        nullptr, nullptr, nullptr));
+    const int sourceWidth = (width == c.width + 1) ? c.width : width;
+    const int sourceHeight = (height == c.height + 1) ? c.height : height;
+    m.scaler.reset(sws_getCachedContext(m.scaler.release(), sourceWidth, sourceHeight, AV_PIX_FMT_RGBA, c.width,
+                                        c.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m.scaler) throw std::runtime_error(fmt::format("cannot convert {}x{} images", width, height));
-    Check(av_frame_make_writable(m.picture.get()), "cannot reuse the picture");
+    AVFrame& picture = *m.video.frame;
+    Check(av_frame_make_writable(&picture), "cannot reuse the picture");
     const std::uint8_t* planes[1] = {rgba};
-    const int strides[1] = {stride};
-    sws_scale(m.scaler.get(), planes, strides, 0, sourceHeight, m.picture->data, m.picture->linesize);
+    const int strides[1] = {width * 4};
+    sws_scale(m.scaler.get(), planes, strides, 0, sourceHeight, picture.data, picture.linesize);
     m.hasPicture = true;
     Repeat(index);
 }
 
 void Mp4VideoWriter::Repeat(long index) {
     if (!_impl->hasPicture) return;
-    _impl->picture->pts = index;
-    _impl->Send(_impl->picture.get());
+    _impl->video.frame->pts = index;
+    _impl->Send(_impl->video, _impl->video.frame.get());
 }
+
+void Mp4VideoWriter::Impl::QueueSound(const float* interleaved, int frames) {
+    if (!audio.codec || frames <= 0) return;
+    const std::size_t channels = pendingSound.size();
+    for (std::size_t ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < frames; ++i)
+            pendingSound[ch].push_back(interleaved ? interleaved[static_cast<std::size_t>(i) * channels + ch] : 0.0f);
+    while (static_cast<int>(pendingSound[0].size()) >= soundFrameSize) EncodeSound();
+}
+
+void Mp4VideoWriter::WriteAudio(const float* interleaved, int frames) {
+    if (interleaved) _impl->QueueSound(interleaved, frames);
+}
+
+void Mp4VideoWriter::WriteSilence(int frames) { _impl->QueueSound(nullptr, frames); }
 
 void Mp4VideoWriter::Finish() {
     Impl& m = *_impl;
-    m.Send(nullptr);
+    m.Send(m.video, nullptr);
+    if (m.audio.codec) {
+        // The last, partial frame is padded with silence.
+        if (!m.pendingSound[0].empty()) {
+            for (auto& pending : m.pendingSound) pending.resize(static_cast<std::size_t>(m.soundFrameSize), 0.0f);
+            m.EncodeSound();
+        }
+        m.Send(m.audio, nullptr);
+    }
     Check(av_write_trailer(m.format.get()), "cannot finish the video");
     // Closing the file drops late write errors, so flush and look first.
     avio_flush(m.format->pb);

@@ -1,7 +1,7 @@
 #pragma once
-// Encodes RGBA images into an H.264 stream in an MP4 file (FFmpeg). Not thread-safe: one
-// thread drives one writer. Every failure throws std::runtime_error with a message for the log;
-// the caller decides what happens to the file.
+// Encodes RGBA images into an H.264 stream, and optionally float sound into an AAC stream, in
+// an MP4 file (FFmpeg). Not thread-safe: one thread drives one writer. Every failure throws
+// std::runtime_error with a message for the log; the caller decides what happens to the file.
 #include "runtime/device/VideoFormat.h"
 
 #include <cstdint>
@@ -12,9 +12,9 @@ namespace runtime::device {
 
 class Mp4VideoWriter {
 public:
-    /// Finds and opens the encoder, then creates `file` and writes the header.
+    /// Finds and opens the encoders, then creates `file` and writes the header.
     Mp4VideoWriter(const std::filesystem::path& file, const VideoFormat& format);
-    /// Frees the encoder and closes the file without finishing it.
+    /// Frees the encoders and closes the file without finishing it.
     ~Mp4VideoWriter();
     Mp4VideoWriter(const Mp4VideoWriter&) = delete;
     Mp4VideoWriter& operator=(const Mp4VideoWriter&) = delete;
@@ -24,10 +24,15 @@ public:
     void Write(const std::uint8_t* rgba, int width, int height, long index);
     /// Encodes the last written image again as frame `index`.
     void Repeat(long index);
-    /// Drains the encoder, writes the trailer and flushes the file.
+    /// Appends `frames` sample frames of interleaved sound, one float per channel, in [-1, 1];
+    /// ignored when the format has no sound track.
+    void WriteAudio(const float* interleaved, int frames);
+    /// Appends `frames` sample frames of silence (sound that was lost on the way).
+    void WriteSilence(int frames);
+    /// Drains the encoders, writes the trailer and flushes the file.
     void Finish();
 
-    /// Whether FFmpeg has an encoder of this name.
+    /// Whether FFmpeg has a video encoder of this name.
     static bool EncoderAvailable(const std::string& name);
 
 private:

@@ -4,6 +4,7 @@
 #include "runtime/device/Mp4VideoWriter.h"
 
 #include <cstring>
+#include <utility>
 #include <optional>
 
 namespace runtime::device {
@@ -24,7 +25,8 @@ struct VideoRecorder::Encoding {
 };
 
 VideoRecorder::VideoRecorder(VideoFormat format, int queuedFrames)
-    : _format(std::move(format)),
+    : _nextFormat(format),
+      _format(std::move(format)),
       _queuedFramesLimit(queuedFrames),
       _timeline(_format.FramesPerSecond),
       _worker([this] { Run(); }) {}
@@ -38,7 +40,7 @@ VideoRecorder::~VideoRecorder() {
     _worker.join();
 }
 
-void VideoRecorder::SetFormat(const VideoFormat& format) { _format = format; }
+void VideoRecorder::SetFormat(const VideoFormat& format) { _nextFormat = format; }
 
 void VideoRecorder::Start(const std::filesystem::path& file, int width, int height) {
     if (_recording) {
@@ -47,8 +49,10 @@ void VideoRecorder::Start(const std::filesystem::path& file, int width, int heig
     }
     std::error_code ec;
     std::filesystem::remove(file, ec);
+    _format = _nextFormat;
     _format.Width = width / 2 * 2;
     _format.Height = height / 2 * 2;
+    _droppedSoundFrames = 0;
     _timeline = FrameTimeline(_format.FramesPerSecond);
     _recording = true;
     Push({.kind = Job::Kind::Open, .file = file, .format = _format});
@@ -81,6 +85,22 @@ void VideoRecorder::SubmitFrame(const std::uint8_t* rgba, int width, int height,
     pixels.resize(bytes);
     std::memcpy(pixels.data(), rgba, bytes);
     Push({.kind = Job::Kind::Frame, .pixels = std::move(pixels), .width = width, .height = height, .slot = *slot});
+}
+
+void VideoRecorder::SubmitAudio(const float* interleaved, int frames) {
+    if (!_recording || !interleaved || frames <= 0 || _format.AudioSampleRate <= 0) return;
+    {
+        std::lock_guard lock(_mutex);
+        if (_queuedSoundFrames > static_cast<long>(MaxQueuedSound * _format.AudioSampleRate)) {
+            _droppedSoundFrames += frames;
+            return;
+        }
+        _queuedSoundFrames += frames;
+    }
+    const std::size_t values = static_cast<std::size_t>(frames) * _format.AudioChannels;
+    Job job{.kind = Job::Kind::Sound, .sound = std::vector<float>(interleaved, interleaved + values), .soundFrames = frames,
+            .silenceBefore = std::exchange(_droppedSoundFrames, 0)};
+    Push(std::move(job));
 }
 
 void VideoRecorder::Push(Job job) {
@@ -124,6 +144,7 @@ void VideoRecorder::Run() {
         Job job = std::move(_jobs.front());
         _jobs.pop_front();
         if (job.kind == Job::Kind::Frame) --_queuedFrames;
+        if (job.kind == Job::Kind::Sound) _queuedSoundFrames -= job.soundFrames;
         _busy = true;
         lock.unlock();
         Handle(job, encoding);
@@ -145,17 +166,26 @@ void VideoRecorder::Run() {
 void VideoRecorder::Handle(Job& job, Encoding& encoding) {
     try {
         switch (job.kind) {
-        case Job::Kind::Open:
+        case Job::Kind::Open: {
+            // The clip before this one may have been completed after Start removed the file.
+            std::error_code ec;
+            std::filesystem::remove(job.file, ec);
             encoding.file = job.file;
             encoding.lastSlot = -1;
             encoding.writer.emplace(PartialPath(job.file), job.format);
             Log::Info(kTag, "recording {}x{} to {}", job.format.Width, job.format.Height, job.file.string());
             break;
+        }
         case Job::Kind::Frame:
             if (!encoding.writer) return;  // the recording already failed
             for (long slot = encoding.lastSlot + 1; slot < job.slot; ++slot) encoding.writer->Repeat(slot);
             encoding.writer->Write(job.pixels.data(), job.width, job.height, job.slot);
             encoding.lastSlot = job.slot;
+            break;
+        case Job::Kind::Sound:
+            if (!encoding.writer) return;
+            encoding.writer->WriteSilence(job.silenceBefore);
+            encoding.writer->WriteAudio(job.sound.data(), job.soundFrames);
             break;
         case Job::Kind::Close:
             if (!encoding.writer) return;

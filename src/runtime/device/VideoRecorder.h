@@ -4,7 +4,9 @@
 // full the frame is dropped and counted, and the encoder fills the gap with the previous image.
 // The clip is written beside its final name and moved there only when complete, so a file at
 // that path is always a whole clip. Outcomes are raised from Poll(), on the caller's thread.
-// Video only: no sound track.
+// With a sound sample rate in the format, submitted sound becomes an AAC track; it is taken as
+// one continuous stream that starts with the clip. Call everything but the destructor's join
+// from one thread (the game's main thread).
 #include "runtime/core/Event.h"
 #include "runtime/device/FrameSink.h"
 #include "runtime/device/FrameTimeline.h"
@@ -39,6 +41,12 @@ public:
     bool WantsFrames() const override { return _recording; }
     void SubmitFrame(const std::uint8_t* rgba, int width, int height, double timestamp) override;
 
+    /// Sound for the clip: `frames` sample frames of interleaved floats in [-1, 1], AudioChannels
+    /// per frame. Ignored outside a recording or without a sound track. When the encoder is more
+    /// than MaxQueuedSound behind, the sound is dropped and replaced by silence of the same length.
+    void SubmitAudio(const float* interleaved, int frames);
+    static constexpr double MaxQueuedSound = 2.0;  ///< s
+
     /// Raises the outcomes of recordings that have ended since the last call.
     void Poll();
     /// Blocks until the worker has handled everything submitted so far.
@@ -54,12 +62,15 @@ public:
 
 private:
     struct Job {
-        enum class Kind { Open, Frame, Close } kind = Kind::Frame;
+        enum class Kind { Open, Frame, Sound, Close } kind = Kind::Frame;
         std::filesystem::path file{};
         VideoFormat format{};
         std::vector<std::uint8_t> pixels{};
         int width = 0, height = 0;  ///< pixels
         long slot = 0;
+        std::vector<float> sound{};
+        int soundFrames = 0;
+        int silenceBefore = 0;  ///< sample frames of dropped sound
     };
     struct Outcome {
         bool ok;
@@ -74,17 +85,20 @@ private:
     void Report(Outcome outcome);
     void Push(Job job);
 
-    VideoFormat _format;
+    VideoFormat _nextFormat;
+    VideoFormat _format;  ///< of the current clip
     const int _queuedFramesLimit;
     FrameTimeline _timeline;
     bool _recording = false;
     std::atomic<long> _dropped{0};
+    int _droppedSoundFrames = 0;  ///< since the last sound that got through
 
     std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _idle;
     std::deque<Job> _jobs;
     int _queuedFrames = 0;
+    long _queuedSoundFrames = 0;
     bool _busy = false;
     bool _quit = false;
     std::vector<std::vector<std::uint8_t>> _spareBuffers;

@@ -46,7 +46,8 @@ private:
     /// Registering the same type and name again replaces the handler; a hash collision with
     /// another name throws std::logic_error.
     static CallId Add(CallInfo info);
-    template <class T, class... Args> static std::function<void(Object&, PayloadReader&)> Invoker(void (T::*handler)(Args...));
+    template <class T, class... Args>
+    static std::function<void(Object&, PayloadReader&)> Invoker(void (T::*handler)(Args...));
 };
 
 template <class T, class... Args>

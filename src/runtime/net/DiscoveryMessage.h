@@ -5,7 +5,7 @@
 //   response:  magic, version, kind 2, server id (u64 LE), game port (u16 LE),
 //              host name (16-bit length string, at most MaxHostNameBytes)
 // Parsing refuses anything else: other magic, version or kind, truncation, trailing bytes.
-#include "runtime/net/UdpSocket.h"
+#include "runtime/net/NetworkEndPoint.h"
 
 #include <cstdint>
 #include <span>

@@ -26,7 +26,8 @@ ENetAddress ResolveAddress(const std::string& text, std::uint16_t port) {
     ENetAddress address{};
     address.port = port;
     if (text.empty() || text == "0.0.0.0") address.host = ENET_HOST_ANY;
-    else if (enet_address_set_host_ip(&address, text.c_str()) != 0 && enet_address_set_host(&address, text.c_str()) != 0)
+    else if (enet_address_set_host_ip(&address, text.c_str()) != 0 &&
+             enet_address_set_host(&address, text.c_str()) != 0)
         throw std::runtime_error("cannot resolve network address '" + text + "'");
     return address;
 }
@@ -133,7 +134,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Transport> Transport::Listen(const std::string& bindAddress, std::uint16_t port, TransportOptions options) {
+std::unique_ptr<Transport> Transport::Listen(const std::string& bindAddress, std::uint16_t port,
+                                             TransportOptions options) {
     InitialiseEnetOnce();
     const ENetAddress address = ResolveAddress(bindAddress, port);
     ENetHost* host = enet_host_create(&address, options.MaxPeers, 1, 0, 0);
@@ -141,7 +143,8 @@ std::unique_ptr<Transport> Transport::Listen(const std::string& bindAddress, std
     return std::make_unique<EnetTransport>(host, options, false);
 }
 
-std::unique_ptr<Transport> Transport::Connect(const std::string& address, std::uint16_t port, TransportOptions options) {
+std::unique_ptr<Transport> Transport::Connect(const std::string& address, std::uint16_t port,
+                                              TransportOptions options) {
     InitialiseEnetOnce();
     const ENetAddress server = ResolveAddress(address, port);
     ENetHost* host = enet_host_create(nullptr, 1, 1, 0, 0);

@@ -15,21 +15,23 @@ NetId NetworkBehaviour::NetworkId() const { return Identity() ? Identity()->Id()
 
 bool NetworkBehaviour::IsOwner() const { return Identity() && Identity()->IsOwner(); }
 
-bool NetworkBehaviour::IsServer() const { return Identity() && Identity()->Manager().IsServerActive(); }
+NetworkManager* NetworkBehaviour::Manager() const { return Identity() ? Identity()->Manager() : nullptr; }
 
-bool NetworkBehaviour::IsClient() const { return Identity() && Identity()->Manager().IsClientActive(); }
+bool NetworkBehaviour::IsServer() const { return Manager() && Manager()->IsServerActive(); }
+
+bool NetworkBehaviour::IsClient() const { return Manager() && Manager()->IsClientActive(); }
 
 PooledWriter NetworkBehaviour::GetWriter() const {
-    if (!Identity()) throw std::logic_error("a network behaviour sends only from a spawned player object");
-    return Identity()->Manager().Writers().Get();
+    if (!Manager()) throw std::logic_error("a network behaviour sends only from a spawned player object");
+    return Manager()->Writers().Get();
 }
 
 void NetworkBehaviour::SendCommand(std::string_view type, std::string_view name, const PayloadWriter& payload) const {
-    if (Identity()) Identity()->Manager().SendCall(*Identity(), CallKind::Command, CallRegistry::IdOf(type, name), payload);
+    if (Manager()) Manager()->SendCall(*Identity(), CallKind::Command, CallRegistry::IdOf(type, name), payload);
 }
 
 void NetworkBehaviour::SendRpc(std::string_view type, std::string_view name, const PayloadWriter& payload) const {
-    if (Identity()) Identity()->Manager().SendCall(*Identity(), CallKind::Rpc, CallRegistry::IdOf(type, name), payload);
+    if (Manager()) Manager()->SendCall(*Identity(), CallKind::Rpc, CallRegistry::IdOf(type, name), payload);
 }
 
 }  // namespace runtime::net

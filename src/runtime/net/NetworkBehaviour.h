@@ -18,6 +18,7 @@
 namespace runtime::net {
 
 class NetworkIdentity;
+class NetworkManager;
 
 class NetworkBehaviour : public Component {
 public:
@@ -30,20 +31,23 @@ public:
     /// The client is active on this device (the host's own client counts).
     bool IsClient() const;
 
-    /// A cleared writer from the layer's pool.
+    /// A cleared writer from the layer's pool; std::logic_error when not spawned.
     PooledWriter GetWriter() const;
     void SendCommand(std::string_view type, std::string_view name, const PayloadWriter& payload) const;
     void SendRpc(std::string_view type, std::string_view name, const PayloadWriter& payload) const;
+    /// Writes `args` in order and sends; does nothing when not spawned or the manager is gone.
     template <class... A> void CallCommand(std::string_view type, std::string_view name, const A&... args) const;
     template <class... A> void CallRpc(std::string_view type, std::string_view name, const A&... args) const;
 
 private:
     NetworkIdentity* Identity() const;
+    NetworkManager* Manager() const;
     mutable NetworkIdentity* _identity = nullptr;
 };
 
 template <class... A>
 void NetworkBehaviour::CallCommand(std::string_view type, std::string_view name, const A&... args) const {
+    if (!Manager()) return;
     auto writer = GetWriter();
     (writer->Write(args), ...);
     SendCommand(type, name, *writer);
@@ -51,6 +55,7 @@ void NetworkBehaviour::CallCommand(std::string_view type, std::string_view name,
 
 template <class... A>
 void NetworkBehaviour::CallRpc(std::string_view type, std::string_view name, const A&... args) const {
+    if (!Manager()) return;
     auto writer = GetWriter();
     (writer->Write(args), ...);
     SendRpc(type, name, *writer);

@@ -48,7 +48,10 @@ void NetworkClient::OnPeerConnected(PeerId peer) {
 void NetworkClient::OnPeerDisconnected(PeerId, bool timedOut) {
     const bool wasConnected = _connected;
     _connected = false;
-    Log::Info("net", "{}", !wasConnected ? "could not reach the host" : timedOut ? "the host timed out" : "disconnected from the host");
+    Log::Info("net", "{}",
+              !wasConnected ? "could not reach the host"
+              : timedOut    ? "the host timed out"
+                            : "disconnected from the host");
     _handlers.Disconnected(timedOut);
 }
 

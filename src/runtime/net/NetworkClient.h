@@ -23,7 +23,8 @@ struct ClientHandlers {
 class NetworkClient final : private TransportListener {
 public:
     /// Starts connecting to a remote host; throws std::runtime_error for an unusable address.
-    NetworkClient(const std::string& address, std::uint16_t port, const NetworkSettings& settings, ClientHandlers handlers);
+    NetworkClient(const std::string& address, std::uint16_t port, const NetworkSettings& settings,
+                  ClientHandlers handlers);
     /// The host's own client; it connects at the first Poll().
     NetworkClient(LocalLink& link, const NetworkSettings& settings, ClientHandlers handlers);
 

@@ -85,8 +85,8 @@ void NetworkDiscovery::CollectAnswers() {
                         .HostName = answer.HostName};
         } catch (const PayloadError& e) {
             if (!_loggedBadAnswer)
-                Log::Warn("net", "discovery answer from {} ignored (further ones silently): {}", datagram->second.Address,
-                          e.what());
+                Log::Warn("net", "discovery answer from {} ignored (further ones silently): {}",
+                          datagram->second.Address, e.what());
             _loggedBadAnswer = true;
             continue;
         }

@@ -3,6 +3,7 @@
 // and whether this device owns it. The manager adds it before the player template's
 // components, so they can ask during their own Awake.
 #include "runtime/core/Component.h"
+#include "runtime/core/Ref.h"
 #include "runtime/net/MessageFrame.h"
 #include "runtime/net/NetworkServer.h"
 
@@ -17,14 +18,15 @@ public:
     bool IsOwner() const { return _isOwner; }
     /// Host side only: the connection whose player this is.
     ConnectionId Owner() const { return _owner; }
-    NetworkManager& Manager() const { return *_manager; }
+    /// The manager that spawned it; nullptr once that manager is gone (at shutdown).
+    NetworkManager* Manager() const { return _manager.Get(); }
 
 private:
     friend class NetworkManager;
     NetId _id = 0;
     bool _isOwner = false;
     ConnectionId _owner = LocalConnection;
-    NetworkManager* _manager = nullptr;
+    Ref<NetworkManager> _manager;
 };
 
 }  // namespace runtime::net

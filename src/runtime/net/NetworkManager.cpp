@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 namespace runtime::net {
 
 // A host has one player per connection; a client told to hold more is being flooded.
@@ -25,18 +27,26 @@ void NetworkManager::OnDestroy() {
     if (s_instance == this) s_instance = nullptr;
 }
 
+static void RefuseDuringPoll(bool polling) {
+    // Starting replaces the connections that the poll is walking.
+    if (polling) throw std::logic_error("the network manager cannot start from inside its own poll");
+}
+
 void NetworkManager::StartHost() {
+    RefuseDuringPoll(_polling);
     Stop();
-    _local = std::make_unique<LocalLink>();
+    // The server first: when the port cannot be bound, nothing is left half started.
     _server = std::make_unique<NetworkServer>(
         Settings, ServerHandlers{.Connected = [this](ConnectionId c) { OnConnectionOpened(c); },
                                  .Disconnected = [this](ConnectionId c, bool) { OnConnectionClosed(c); },
                                  .Message = [this](ConnectionId c, PayloadReader& r) { OnServerMessage(c, r); }});
+    _local = std::make_unique<LocalLink>();
     _server->AttachLocal(*_local);
     _client = std::make_unique<NetworkClient>(*_local, Settings, MakeClientHandlers());
 }
 
 void NetworkManager::StartClient(const std::string& address, std::uint16_t port) {
+    RefuseDuringPoll(_polling);
     Stop();
     _client = std::make_unique<NetworkClient>(address, port, Settings, MakeClientHandlers());
 }
@@ -61,10 +71,12 @@ void NetworkManager::StopNow() {
 }
 
 void NetworkManager::Poll() {
+    // Message handlers catch their own failures; these guards catch the rest (a player
+    // template or connection handler that throws), so nothing escapes into the frame.
     _polling = true;
-    if (_server) _server->Poll();
-    if (_client) _client->Poll();
-    if (auto* discovery = GetComponent<NetworkDiscovery>()) discovery->Poll();
+    if (_server) Log::Guarded("net", [&] { _server->Poll(); });
+    if (_client) Log::Guarded("net", [&] { _client->Poll(); });
+    if (auto* discovery = GetComponent<NetworkDiscovery>()) Log::Guarded("net", [&] { discovery->Poll(); });
     _polling = false;
     if (_stopAfterPoll) StopNow();
     if (_clientEndedInPoll) {
@@ -159,7 +171,8 @@ NetworkIdentity& NetworkManager::CallTarget(NetId id) const {
 static const CallInfo& RegisteredCall(CallId id, CallKind kind) {
     const CallInfo* call = CallRegistry::Find(id);
     if (!call) throw PayloadError(fmt::format("unknown call id {:#010x}", id));
-    if (call->Kind != kind) throw PayloadError(fmt::format("{}.{} framed as the wrong kind of call", call->Type, call->Name));
+    if (call->Kind != kind)
+        throw PayloadError(fmt::format("{}.{} framed as the wrong kind of call", call->Type, call->Name));
     return *call;
 }
 
@@ -206,7 +219,8 @@ void NetworkManager::OnClientMessage(PayloadReader& reader) {
     }
 }
 
-void NetworkManager::SendCall(const NetworkIdentity& identity, CallKind kind, CallId call, const PayloadWriter& payload) {
+void NetworkManager::SendCall(const NetworkIdentity& identity, CallKind kind, CallId call,
+                              const PayloadWriter& payload) {
     auto frame = _writers.Get();
     if (kind == CallKind::Command) {
         if (!IsClientConnected() || !identity.IsOwner()) return;

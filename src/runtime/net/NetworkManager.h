@@ -8,6 +8,7 @@
 #include "runtime/core/Event.h"
 #include "runtime/net/CallRegistry.h"
 #include "runtime/net/NetworkClient.h"
+#include "runtime/net/NetworkEndPoint.h"
 #include "runtime/net/NetworkIdentity.h"
 #include "runtime/net/NetworkServer.h"
 #include "runtime/net/WriterPool.h"
@@ -29,11 +30,15 @@ public:
     std::function<void(Object&)> PlayerTemplate;
 
     /// Server and own client on Settings.Port; throws std::runtime_error when it cannot listen.
+    /// Neither start may be called from a handler that the poll runs (std::logic_error).
     void StartHost();
     /// Connects to a host; the outcome arrives as OnClientConnect or OnClientDisconnect.
     void StartClient(const std::string& address, std::uint16_t port);
     void StartClient(const std::string& address) { StartClient(address, Settings.Port); }
-    /// Leaves the game: connections closed, player objects destroyed.
+    /// Connects to a discovered host's connect address.
+    void StartClient(const NetworkEndPoint& host) { StartClient(host.Address, host.Port); }
+    /// Leaves the game: connections closed, player objects destroyed (after the poll, when
+    /// called from one of its handlers).
     void Stop();
     /// Receives and dispatches everything that arrived, flushes what was sent.
     void Poll();

@@ -13,19 +13,23 @@ void PayloadReader::Require(std::size_t byteCount, const char* what) const {
                            " bytes, " + std::to_string(Remaining()) + " left");
 }
 
+const std::uint8_t* PayloadReader::Take(std::size_t byteCount, const char* what) {
+    Require(byteCount, what);
+    const std::uint8_t* at = _bytes.data() + _position;
+    _position += byteCount;
+    return at;
+}
+
 void PayloadReader::ExpectEnd() const {
     if (Remaining() != 0) throw PayloadError(std::to_string(Remaining()) + " trailing bytes after the payload");
 }
 
-std::uint8_t PayloadReader::ReadByte() {
-    Require(1, "byte");
-    return _bytes[_position++];
-}
+std::uint8_t PayloadReader::ReadByte() { return *Take(1, "byte"); }
 
 std::uint64_t PayloadReader::ReadLittleEndian(int byteCount) {
-    Require(static_cast<std::size_t>(byteCount), "fixed-width value");
+    const std::uint8_t* bytes = Take(static_cast<std::size_t>(byteCount), "fixed-width value");
     std::uint64_t value = 0;
-    for (int i = 0; i < byteCount; ++i) value |= std::uint64_t{_bytes[_position++]} << (8 * i);
+    for (int i = 0; i < byteCount; ++i) value |= std::uint64_t{bytes[i]} << (8 * i);
     return value;
 }
 
@@ -41,7 +45,7 @@ bool PayloadReader::ReadBool() {
     return b == 1;
 }
 
-float PayloadReader::ReadFloat() { return std::bit_cast<float>(ReadUInt32()); }
+float PayloadReader::ReadFloat() { return Load<float>(Take(4, "float")); }
 
 std::uint64_t PayloadReader::ReadPackedUInt() {
     const std::uint8_t first = ReadByte();
@@ -62,27 +66,17 @@ std::int32_t PayloadReader::ReadPackedInt() {
     return static_cast<std::int32_t>((u32 >> 1) ^ (0u - (u32 & 1u)));
 }
 
-Vector3 PayloadReader::ReadVector3() {
-    Require(12, "3-vector");
-    const float x = ReadFloat(), y = ReadFloat(), z = ReadFloat();
-    return {x, y, z};
-}
+Vector3 PayloadReader::ReadVector3() { return Load<Vector3>(Take(12, "3-vector")); }
 
-Quaternion PayloadReader::ReadQuaternion() {
-    Require(16, "quaternion");
-    const float x = ReadFloat(), y = ReadFloat(), z = ReadFloat(), w = ReadFloat();
-    return Quaternion(w, x, y, z);
-}
+Quaternion PayloadReader::ReadQuaternion() { return Load<Quaternion>(Take(16, "quaternion")); }
 
 std::optional<std::string> PayloadReader::ReadString() {
     const std::uint16_t field = ReadUInt16();
     if (field == 0) return std::nullopt;
     const std::size_t length = field - 1u;
     if (length > 32767) throw PayloadError("string length " + std::to_string(length) + " exceeds 32767");
-    Require(length, "string");
-    std::string value(reinterpret_cast<const char*>(_bytes.data() + _position), length);
-    _position += length;
-    return value;
+    const auto* text = reinterpret_cast<const char*>(Take(length, "string"));
+    return std::string(text, length);
 }
 
 std::int32_t PayloadReader::ReadArrayCount(std::size_t minElementBytes) {

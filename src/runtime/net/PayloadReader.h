@@ -5,6 +5,7 @@
 // refuses trailing bytes. No read allocates more than a small multiple of the bytes left.
 #include "runtime/core/Math.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -34,8 +35,9 @@ public:
 
     /// Element types: bool, float, int32_t, Vector3, Quaternion, std::optional<std::string>.
     template <class T> std::optional<std::vector<T>> ReadArray();
-    /// Any argument type: the element types, enumerations (packed int), std::string (absent
-    /// reads as empty), std::vector<E> (absent reads as empty), std::optional<std::vector<E>>.
+    /// Any argument type: the element types, enumerations (packed int, not range-checked: give
+    /// them a fixed 32-bit underlying type), std::string (absent reads as empty), std::vector<E>
+    /// (absent reads as empty), std::optional<std::vector<E>>.
     template <class T> T Read();
     /// Reads into `out`, reusing its storage; false (and `out` emptied) for an absent array.
     template <class T> bool ReadArrayInto(std::vector<T>& out);
@@ -50,6 +52,11 @@ public:
 private:
     std::uint64_t ReadLittleEndian(int byteCount);
     void Require(std::size_t byteCount, const char* what) const;
+    /// The next `byteCount` bytes, consumed; throws PayloadError when fewer are left.
+    const std::uint8_t* Take(std::size_t byteCount, const char* what);
+    /// Decodes a float, 3-vector or quaternion from bytes known to be there.
+    template <class T> static T Load(const std::uint8_t* bytes);
+    template <class T> static constexpr bool IsFloats();
     /// The count of an array whose elements take at least `minElementBytes` each; -1 if absent.
     std::int32_t ReadArrayCount(std::size_t minElementBytes);
     template <class T> static constexpr std::size_t MinWireBytes();
@@ -87,12 +94,35 @@ template <class T> T PayloadReader::Read() {
     }
 }
 
+template <class T> constexpr bool PayloadReader::IsFloats() {
+    return std::is_same_v<T, float> || std::is_same_v<T, Vector3> || std::is_same_v<T, Quaternion>;
+}
+
+template <class T> T PayloadReader::Load(const std::uint8_t* bytes) {
+    if constexpr (std::is_same_v<T, float>) {
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i) bits |= std::uint32_t{bytes[i]} << (8 * i);
+        return std::bit_cast<float>(bits);
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        return {Load<float>(bytes), Load<float>(bytes + 4), Load<float>(bytes + 8)};
+    } else {
+        // Wire order x, y, z, w; the constructor takes w first.
+        return Quaternion(Load<float>(bytes + 12), Load<float>(bytes), Load<float>(bytes + 4), Load<float>(bytes + 8));
+    }
+}
+
 template <class T> bool PayloadReader::ReadArrayInto(std::vector<T>& out) {
     out.clear();
     const std::int32_t count = ReadArrayCount(MinWireBytes<T>());
     if (count < 0) return false;
-    out.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) out.push_back(Read<T>());
+    out.resize(static_cast<std::size_t>(count));
+    if constexpr (IsFloats<T>()) {
+        // Fixed-size elements: the count check above already proved the bytes are there.
+        const std::uint8_t* bytes = Take(out.size() * MinWireBytes<T>(), "array");
+        for (T& value : out) value = Load<T>(bytes), bytes += MinWireBytes<T>();
+    } else {
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = Read<T>();
+    }
     return true;
 }
 

@@ -2,13 +2,18 @@
 
 #include "runtime/net/PayloadError.h"
 
-#include <bit>
 
 namespace runtime::net {
 
 void PayloadWriter::WriteBool(bool value) { _bytes.push_back(value ? 1 : 0); }
 
-void PayloadWriter::WriteFloat(float value) { WriteUInt32(std::bit_cast<std::uint32_t>(value)); }
+std::uint8_t* PayloadWriter::Grow(std::size_t byteCount) {
+    const std::size_t at = _bytes.size();
+    _bytes.resize(at + byteCount);
+    return _bytes.data() + at;
+}
+
+void PayloadWriter::WriteFloat(float value) { Store(Grow(4), value); }
 
 void PayloadWriter::WritePackedInt(std::int32_t value) {
     const auto u = (static_cast<std::uint32_t>(value) << 1) ^ static_cast<std::uint32_t>(value >> 31);
@@ -34,18 +39,9 @@ void PayloadWriter::WritePackedUInt(std::uint64_t u) {
     }
 }
 
-void PayloadWriter::WriteVector3(Vector3 value) {
-    WriteFloat(value.x);
-    WriteFloat(value.y);
-    WriteFloat(value.z);
-}
+void PayloadWriter::WriteVector3(Vector3 value) { Store(Grow(12), value); }
 
-void PayloadWriter::WriteQuaternion(Quaternion value) {
-    WriteFloat(value.x);
-    WriteFloat(value.y);
-    WriteFloat(value.z);
-    WriteFloat(value.w);
-}
+void PayloadWriter::WriteQuaternion(Quaternion value) { Store(Grow(16), value); }
 
 void PayloadWriter::WriteString(std::string_view value) {
     if (value.size() > MaxStringBytes)
@@ -68,7 +64,10 @@ void PayloadWriter::WriteBytes(std::span<const std::uint8_t> bytes) {
 }
 
 void PayloadWriter::WriteLittleEndian(std::uint64_t value, int byteCount) {
-    for (int i = 0; i < byteCount; ++i) _bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    // One append per value rather than one per byte.
+    std::uint8_t bytes[8];
+    for (int i = 0; i < byteCount; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    _bytes.insert(_bytes.end(), bytes, bytes + byteCount);
 }
 
 }  // namespace runtime::net

@@ -5,6 +5,7 @@
 // writer does not allocate once it has grown to the largest message.
 #include "runtime/core/Math.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -55,6 +56,12 @@ public:
 
 private:
     void WriteLittleEndian(std::uint64_t value, int byteCount);
+    /// Appends `byteCount` bytes and returns where they start.
+    std::uint8_t* Grow(std::size_t byteCount);
+    static std::uint8_t* Store(std::uint8_t* out, float value);
+    static std::uint8_t* Store(std::uint8_t* out, Vector3 value);
+    static std::uint8_t* Store(std::uint8_t* out, Quaternion value);
+    template <class T> static constexpr std::size_t FloatCount();
 
     std::vector<std::uint8_t> _bytes;
 };
@@ -72,10 +79,38 @@ template <class T> void PayloadWriter::Write(const T& value) {
     else WriteArray(value);
 }
 
+inline std::uint8_t* PayloadWriter::Store(std::uint8_t* out, float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) *out++ = static_cast<std::uint8_t>(bits >> (8 * i));
+    return out;
+}
+
+inline std::uint8_t* PayloadWriter::Store(std::uint8_t* out, Vector3 value) {
+    return Store(Store(Store(out, value.x), value.y), value.z);
+}
+
+inline std::uint8_t* PayloadWriter::Store(std::uint8_t* out, Quaternion value) {
+    return Store(Store(Store(Store(out, value.x), value.y), value.z), value.w);
+}
+
+template <class T> constexpr std::size_t PayloadWriter::FloatCount() {
+    if constexpr (std::is_same_v<T, float>) return 1;
+    else if constexpr (std::is_same_v<T, Vector3>) return 3;
+    else if constexpr (std::is_same_v<T, Quaternion>) return 4;
+    else return 0;
+}
+
 template <std::ranges::sized_range R> void PayloadWriter::WriteArray(const R& values) {
-    WritePackedInt(static_cast<std::int32_t>(std::ranges::size(values)));
+    const std::size_t count = std::ranges::size(values);
+    WritePackedInt(static_cast<std::int32_t>(count));
     using Element = std::ranges::range_value_t<R>;
-    for (auto&& value : values) Write<Element>(value);
+    if constexpr (FloatCount<Element>() > 0) {
+        // Fixed-size elements: grow once, then store (the state update's hot path).
+        std::uint8_t* out = Grow(count * 4 * FloatCount<Element>());
+        for (const Element& value : values) out = Store(out, value);
+    } else {
+        for (auto&& value : values) Write<Element>(value);
+    }
 }
 
 template <std::ranges::sized_range R> void PayloadWriter::WriteArray(const std::optional<R>& values) {

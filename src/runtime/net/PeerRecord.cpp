@@ -17,7 +17,7 @@ bool PeerRecord::Receive(std::span<const std::uint8_t> bytes, int malformedLimit
     } catch (const MessageDropped& e) {
         const std::uint32_t bit = 1u << static_cast<unsigned>(e.Reason);
         if ((_loggedReasons & bit) == 0)
-            Log::Error("net", "{} from {}; dropped (further ones from it are dropped silently)", e.what(), _name);
+            Log::Error("net", "{}: {}; dropped (further ones from it silently)", _name, e.what());
         _loggedReasons |= bit;
     } catch (const std::exception& e) {
         Log::Exception("net", e);

@@ -32,7 +32,8 @@ public:
     virtual ~Transport() = default;
 
     /// Accepts peers on `bindAddress`:`port` (port 0 picks a free one). Throws std::runtime_error.
-    static std::unique_ptr<Transport> Listen(const std::string& bindAddress, std::uint16_t port, TransportOptions options);
+    static std::unique_ptr<Transport> Listen(const std::string& bindAddress, std::uint16_t port,
+                                             TransportOptions options);
     /// Starts connecting to `address`:`port`; the server becomes the only peer. Throws std::runtime_error.
     static std::unique_ptr<Transport> Connect(const std::string& address, std::uint16_t port, TransportOptions options);
 

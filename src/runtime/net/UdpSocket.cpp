@@ -52,11 +52,13 @@ bool UdpSocket::SendTo(const NetworkEndPoint& to, std::span<const std::uint8_t> 
            static_cast<ssize_t>(bytes.size());
 }
 
-std::optional<std::pair<std::span<const std::uint8_t>, NetworkEndPoint>> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
+std::optional<std::pair<std::span<const std::uint8_t>, NetworkEndPoint>> UdpSocket::Receive(
+    std::span<std::uint8_t> buffer) {
     for (;;) {
         sockaddr_in from{};
         socklen_t length = sizeof from;
-        const ssize_t got = ::recvfrom(_fd, buffer.data(), buffer.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &length);
+        const ssize_t got =
+            ::recvfrom(_fd, buffer.data(), buffer.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &length);
         if (got < 0) return std::nullopt;  // nothing waiting (or a transient error)
         if (static_cast<std::size_t>(got) > buffer.size()) continue;
         char text[INET_ADDRSTRLEN] = {};

@@ -1,18 +1,12 @@
 #pragma once
 // A non-blocking IPv4 UDP socket (POSIX), for local-network discovery.
+#include "runtime/net/NetworkEndPoint.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 
 namespace runtime::net {
-
-struct NetworkEndPoint {
-    /// Dotted decimal IPv4 address.
-    std::string Address;
-    std::uint16_t Port = 0;
-    bool operator==(const NetworkEndPoint&) const = default;
-};
 
 class UdpSocket {
 public:

@@ -1,6 +1,5 @@
 #include "runtime/particles/ParticleJobChain.h"
 
-#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_group.h>
 
@@ -26,9 +25,11 @@ struct ParticleJobChain::Impl {
             }
             const int n = step.count();
             if (n <= 0) continue;
-            tbb::parallel_for(
-                tbb::blocked_range<int>(0, n, std::size_t(step.batchSize)),
-                [&](const tbb::blocked_range<int>& r) { step.batch(r.begin(), r.end()); }, tbb::simple_partitioner());
+            // Whole batches at multiples of the batch size, so a job can own per-batch storage.
+            const int batches = (n + step.batchSize - 1) / step.batchSize;
+            tbb::parallel_for(0, batches, [&](int b) {
+                step.batch(b * step.batchSize, std::min(n, (b + 1) * step.batchSize));
+            });
         }
     }
 

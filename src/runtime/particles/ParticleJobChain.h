@@ -17,8 +17,8 @@ public:
 
     /// Adds a single job.
     void Then(std::function<void()> job);
-    /// Adds job(begin, end) over [0, count()) in batches of `batchSize`, run in parallel;
-    /// `count` is asked when the step starts.
+    /// Adds job(begin, end) over [0, count()) in batches run in parallel: begin is a multiple
+    /// of `batchSize` and end = min(begin + batchSize, count). `count` is asked when the step starts.
     void ThenParallelFor(std::function<int()> count, int batchSize, std::function<void(int begin, int end)> job);
 
     /// Starts the chain and returns at once; throws std::logic_error if it is already running.

@@ -19,29 +19,24 @@ void StaticParticleColliders::Clear() {
 }
 
 std::optional<ParticleContact> StaticParticleColliders::Sweep(Vector3 from, Vector3 to, float radius) const {
-    std::optional<Hit> first;
-    auto keep = [&](const std::optional<Hit>& hit) {
-        if (hit && (!first || hit->fraction < first->fraction)) first = hit;
-    };
-    for (const Plane& plane : _planes) keep(SweepPlane(plane, from, to, radius));
-    for (const Box& box : _boxes) keep(SweepBox(box, from, to, radius));
-    if (!first) return std::nullopt;
-    return first->contact;
+    Hit first{{}, 2};  // fractions run 0..1: 2 is no hit yet
+    for (const Plane& plane : _planes) SweepPlane(plane, from, to, radius, first);
+    for (const Box& box : _boxes) SweepBox(box, from, to, radius, first);
+    if (first.fraction > 1) return std::nullopt;
+    return first.contact;
 }
 
-std::optional<StaticParticleColliders::Hit> StaticParticleColliders::SweepPlane(const Plane& plane, Vector3 from, Vector3 to,
-                                                                                float radius) {
+void StaticParticleColliders::SweepPlane(const Plane& plane, Vector3 from, Vector3 to, float radius, Hit& first) {
     const float start = glm::dot(plane.normal, from) - plane.offset - radius;
     const float end = glm::dot(plane.normal, to) - plane.offset - radius;
-    if (end >= 0) return std::nullopt;
+    if (end >= 0) return;
     if (start <= 0)  // already touching or sunk in: lift the end point onto the surface
-        return Hit{{to - plane.normal * end, plane.normal}, 0};
+        return Keep(first, {{to - plane.normal * end, plane.normal}, 0});
     const float fraction = start / (start - end);
-    return Hit{{from + (to - from) * fraction, plane.normal}, fraction};
+    Keep(first, {{from + (to - from) * fraction, plane.normal}, fraction});
 }
 
-std::optional<StaticParticleColliders::Hit> StaticParticleColliders::SweepBox(const Box& box, Vector3 from, Vector3 to,
-                                                                              float radius) {
+void StaticParticleColliders::SweepBox(const Box& box, Vector3 from, Vector3 to, float radius, Hit& first) {
     // The sphere against the box is the centre against the box grown by the radius.
     const Vector3 lo = box.min - Vector3(radius), hi = box.max + Vector3(radius);
     const Vector3 delta = to - from;
@@ -49,7 +44,7 @@ std::optional<StaticParticleColliders::Hit> StaticParticleColliders::SweepBox(co
     Vector3 normal{0, 0, 0};
     for (int axis = 0; axis < 3; ++axis) {
         if (std::abs(delta[axis]) < 1e-9f) {
-            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return std::nullopt;
+            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return;
             continue;
         }
         float t1 = (lo[axis] - from[axis]) / delta[axis], t2 = (hi[axis] - from[axis]) / delta[axis];
@@ -62,11 +57,11 @@ std::optional<StaticParticleColliders::Hit> StaticParticleColliders::SweepBox(co
         }
         exit = std::min(exit, t2);
     }
-    if (enter > exit || exit < 0 || enter > 1) return std::nullopt;
-    if (enter >= 0) return Hit{{from + delta * enter, normal}, enter};
+    if (enter > exit || exit < 0 || enter > 1) return;
+    if (enter >= 0) return Keep(first, {{from + delta * enter, normal}, enter});
 
     // Started inside: push the end point out through the nearest face, if it stays inside.
-    if (glm::any(glm::lessThan(to, lo)) || glm::any(glm::greaterThan(to, hi))) return std::nullopt;
+    if (glm::any(glm::lessThan(to, lo)) || glm::any(glm::greaterThan(to, hi))) return;
     float nearest = std::numeric_limits<float>::infinity();
     Vector3 out = to;
     for (int axis = 0; axis < 3; ++axis)
@@ -81,7 +76,7 @@ std::optional<StaticParticleColliders::Hit> StaticParticleColliders::SweepBox(co
                 normal[axis] = side;
             }
         }
-    return Hit{{out, normal}, 0};
+    Keep(first, {{out, normal}, 0});
 }
 
 }  // namespace runtime::particles

@@ -32,8 +32,12 @@ private:
         ParticleContact contact;
         float fraction;
     };
-    static std::optional<Hit> SweepPlane(const Plane& plane, Vector3 from, Vector3 to, float radius);
-    static std::optional<Hit> SweepBox(const Box& box, Vector3 from, Vector3 to, float radius);
+    static void Keep(Hit& first, const Hit& hit) {
+        if (hit.fraction < first.fraction) first = hit;
+    }
+    /// Each replaces `first` when it finds an earlier contact.
+    static void SweepPlane(const Plane& plane, Vector3 from, Vector3 to, float radius, Hit& first);
+    static void SweepBox(const Box& box, Vector3 from, Vector3 to, float radius, Hit& first);
 
     std::vector<Plane> _planes;
     std::vector<Box> _boxes;

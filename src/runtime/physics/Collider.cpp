@@ -13,6 +13,8 @@ namespace runtime::physics {
 struct Collider::StaticObject {
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
+    Vector3 placedPosition;  // the object's pose the static geometry was placed at
+    Quaternion placedRotation;
 };
 
 Collider::Collider() : _id(World::Instance().NextObjectId()) {}
@@ -36,7 +38,12 @@ void Collider::SetBounciness(float restitution) {
     if (RigidBody* body = AttachedRigidbody()) body->RefreshShape();
 }
 
-RigidBody* Collider::AttachedRigidbody() const { return GetObject().GetComponentInParent<RigidBody>(); }
+RigidBody* Collider::AttachedRigidbody() const {
+    if (!CanBeDynamic()) return nullptr;
+    for (const Transform* t = &GetTransform(); t; t = t->Parent())
+        if (RigidBody* body = t->GetObject().GetComponent<RigidBody>(); body && body->Enabled()) return body;
+    return nullptr;
+}
 
 void Collider::OnEnable() {
     if (RigidBody* body = AttachedRigidbody())
@@ -66,8 +73,7 @@ void Collider::AddStatic() {
     _static->shape = CreateShape();
     btCollisionObject& object = _static->object;
     object.setCollisionShape(_static->shape.get());
-    const Transform& t = GetTransform();
-    object.setWorldTransform(ToBullet(t.Position() + t.Rotation() * _center, t.Rotation()));
+    PlaceStatic();
     object.setFriction(_friction);
     object.setRestitution(_bounciness);
     object.setUserPointer(this);
@@ -75,11 +81,31 @@ void Collider::AddStatic() {
     object.setUserIndex2(static_cast<int>(CollisionOwner::StaticCollider));
     World::Instance().Bullet().addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
                                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    World::Instance().Add(*this);
+}
+
+void Collider::PlaceStatic() {
+    const Transform& t = GetTransform();
+    _static->placedPosition = t.Position();
+    _static->placedRotation = t.Rotation();
+    _static->object.setWorldTransform(
+        ToBullet(_static->placedPosition + _static->placedRotation * _center, _static->placedRotation));
+}
+
+void Collider::FollowTransform() {
+    const Transform& t = GetTransform();
+    const Vector3 moved = t.Position() - _static->placedPosition;
+    if (glm::dot(moved, moved) < 1e-12f && std::abs(glm::dot(t.Rotation(), _static->placedRotation)) > 1 - 1e-7f) return;
+    PlaceStatic();
+    World::Instance().Bullet().updateSingleAabb(&_static->object);
 }
 
 void Collider::RemoveStatic() {
     if (!_static) return;
-    if (World::Exists()) World::Instance().Bullet().removeCollisionObject(&_static->object);
+    if (World::Exists()) {
+        World::Instance().Bullet().removeCollisionObject(&_static->object);
+        World::Instance().Remove(*this);
+    }
     _static.reset();
 }
 

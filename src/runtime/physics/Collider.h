@@ -1,6 +1,7 @@
 #pragma once
 // A collision shape on an object. On (or below) an object with a RigidBody it is part of that
-// body's shape; otherwise it is static geometry placed where its object stands when enabled.
+// body's shape; otherwise it is static geometry that follows its object's transform (checked
+// before every step).
 #include "runtime/core/Component.h"
 #include "runtime/core/Math.h"
 
@@ -38,6 +39,8 @@ public:
     virtual std::unique_ptr<btCollisionShape> CreateShape() const = 0;
     /// Volume of the shape, m³ (weights the centre of mass of a compound body).
     virtual float Volume() const = 0;
+    /// False for shapes that can only be static geometry.
+    virtual bool CanBeDynamic() const { return true; }
 
 protected:
     void OnEnable() override;
@@ -47,8 +50,11 @@ protected:
 
 private:
     friend class RigidBody;
+    friend class World;
     void AddStatic();
     void RemoveStatic();
+    void PlaceStatic();
+    void FollowTransform();
 
     struct StaticObject;
     std::unique_ptr<StaticObject> _static;

@@ -41,6 +41,7 @@ ConfigurableJoint::~ConfigurableJoint() {
 
 void ConfigurableJoint::SetConnectedBody(RigidBody* body) {
     _connectedBody = body;
+    _connectsToWorld = body == nullptr;
     Detach();
     if (IsActiveAndEnabled()) Configure();
 }
@@ -48,7 +49,7 @@ void ConfigurableJoint::SetConnectedBody(RigidBody* body) {
 void ConfigurableJoint::SetAnchor(Vector3 metres) {
     _anchor = metres;
     Detach();
-    if (IsActiveAndEnabled() && _autoConnectedAnchor) Configure();
+    if (IsActiveAndEnabled()) ConfigureConnectedAnchor();
 }
 
 void ConfigurableJoint::SetConnectedAnchor(Vector3 metres) {
@@ -60,7 +61,7 @@ void ConfigurableJoint::SetConnectedAnchor(Vector3 metres) {
 void ConfigurableJoint::SetAutoConfigureConnectedAnchor(bool automatic) {
     _autoConnectedAnchor = automatic;
     Detach();
-    if (IsActiveAndEnabled() && automatic) Configure();
+    if (IsActiveAndEnabled()) ConfigureConnectedAnchor();
 }
 
 void ConfigurableJoint::SetAxis(Vector3 axis) {
@@ -89,20 +90,27 @@ void ConfigurableJoint::OnDisable() {
 }
 
 void ConfigurableJoint::Configure() {
+    const RigidBody* connected = _connectedBody.Get();
+    const Quaternion connectedRotation = connected ? connected->GetTransform().Rotation() : Quaternion(1, 0, 0, 0);
+    _restRelativeRotation = glm::normalize(glm::inverse(connectedRotation) * GetTransform().Rotation());
+    ConfigureConnectedAnchor();
+    _configured = true;
+}
+
+void ConfigurableJoint::ConfigureConnectedAnchor() {
+    if (!_autoConnectedAnchor) return;
     const Transform& own = GetTransform();
     const RigidBody* connected = _connectedBody.Get();
     const Quaternion connectedRotation = connected ? connected->GetTransform().Rotation() : Quaternion(1, 0, 0, 0);
     const Vector3 connectedPosition = connected ? connected->GetTransform().Position() : Vector3(0);
-    _restRelativeRotation = glm::normalize(glm::inverse(connectedRotation) * own.Rotation());
-    if (_autoConnectedAnchor)
-        _connectedAnchor = glm::inverse(connectedRotation) * (own.Position() + own.Rotation() * _anchor - connectedPosition);
-    _configured = true;
+    _connectedAnchor = glm::inverse(connectedRotation) * (own.Position() + own.Rotation() * _anchor - connectedPosition);
 }
 
 bool ConfigurableJoint::Attach() {
     if (_constraint || _broken || !_configured) return _constraint != nullptr;
     RigidBody* own = GetObject().GetComponent<RigidBody>();
     RigidBody* connected = _connectedBody.Get();
+    if (!connected && !_connectsToWorld) return false;  // the connected body is gone
     if (!own || !own->_inWorld || (connected && !connected->_inWorld) || own == connected) return false;
 
     const btQuaternion frame = JointFrame(_axis, _secondaryAxis);

@@ -7,7 +7,8 @@
 // TargetRotation follows the convention: identity holds the relative rotation the two bodies had
 // when the joint was configured (enabled, or given a new ConnectedBody); a target T makes the
 // body settle where (joint-frame rotation from rest) = T⁻¹. Angular limits bound the same angles
-// the target uses, so any target inside the limits is reachable.
+// the target uses (a twist about X, then a swing whose Y and Z parts are bounded separately),
+// and a target beyond a limit is driven to the limit.
 //
 // When the force the joint transmits exceeds BreakForce (or its torque BreakTorque) in a step, the
 // joint is disabled, OnJointBreak(breakForce) is raised on its object's IJointBreakHandler
@@ -98,6 +99,7 @@ protected:
 private:
     friend class World;
     void Configure();
+    void ConfigureConnectedAnchor();
     bool Attach();
     void Detach();
     void PushSettings();
@@ -127,6 +129,7 @@ private:
     float _connectedMassScale = 1;
     Vector3 _currentForce{0, 0, 0};
     Vector3 _currentTorque{0, 0, 0};
+    bool _connectsToWorld = true;  // no ConnectedBody was given (not: the given one died)
     bool _autoConnectedAnchor = true;
     bool _enableCollision = false;
     bool _broken = false;

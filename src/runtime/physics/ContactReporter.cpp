@@ -37,12 +37,21 @@ Object* OwnerObject(const btCollisionObject* o) {
 void ContactReporter::Collect(btCollisionDispatcher& dispatcher) {
     std::swap(_touching, _wasTouching);
     _touching.clear();
+    _found.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
-        if (!Touching(m)) continue;
-        const std::uint64_t key = PairKey(m.getBody0(), m.getBody1());
-        if (_touching.insert(key).second && !_wasTouching.contains(key)) AddDeliveries(m);
+        if (Touching(m)) _found.emplace_back(PairKey(m.getBody0(), m.getBody1()), i);
     }
+    // One pair may have several manifolds (compound bodies): the first one speaks for it.
+    std::sort(_found.begin(), _found.end());
+    std::vector<int> begun;
+    for (std::size_t i = 0; i < _found.size(); ++i) {
+        if (i > 0 && _found[i].first == _found[i - 1].first) continue;
+        _touching.push_back(_found[i].first);
+        if (!std::binary_search(_wasTouching.begin(), _wasTouching.end(), _found[i].first)) begun.push_back(_found[i].second);
+    }
+    std::sort(begun.begin(), begun.end());  // in the dispatcher's order, as the solver saw them
+    for (int i : begun) AddDeliveries(*dispatcher.getManifoldByIndexInternal(i));
 }
 
 void ContactReporter::AddDeliveries(const btPersistentManifold& m) {

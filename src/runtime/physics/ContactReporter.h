@@ -5,7 +5,6 @@
 #include "runtime/physics/Collision.h"
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 class btCollisionDispatcher;
@@ -27,8 +26,9 @@ private:
     };
     void AddDeliveries(const btPersistentManifold& manifold);
 
-    std::unordered_set<std::uint64_t> _touching;
-    std::unordered_set<std::uint64_t> _wasTouching;
+    std::vector<std::uint64_t> _touching;     // sorted pair keys of this step
+    std::vector<std::uint64_t> _wasTouching;  // and of the step before
+    std::vector<std::pair<std::uint64_t, int>> _found;  // key and manifold index, scratch
     std::vector<Delivery> _pending;
 };
 

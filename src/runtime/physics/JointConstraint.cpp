@@ -2,11 +2,15 @@
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace runtime::physics {
 
 namespace {
+
+// Marks our constraints among Bullet's (user constraint type).
+constexpr int kJointConstraintType = 0x4a4e5431;
 
 // Limit rows switch on this close to a bound and then only stop the approach (rad).
 constexpr btScalar kLimitMargin = 0.05f;
@@ -26,12 +30,36 @@ void SetAngularRow(btTypedConstraint::btConstraintInfo2* info, int row, const bt
 
 btScalar Wrap(btScalar angle) { return std::remainder(angle, SIMD_2_PI); }
 
+// A rotation as swing · twist (twist about X), told by its twist angle and the swing's angles
+// about Y and Z (rad). FromAngles is the exact inverse of Angles.
+std::array<btScalar, 3> Angles(btQuaternion q) {
+    if (q.w() < 0) q = -q;
+    btQuaternion twist(q.x(), 0, 0, q.w());
+    if (twist.length2() < 1e-12f) twist = btQuaternion::getIdentity();
+    twist.normalize();
+    const btQuaternion swing = q * twist.inverse();
+    return {Wrap(2 * std::atan2(twist.x(), twist.w())), Wrap(2 * std::atan2(swing.y(), swing.w())),
+            Wrap(2 * std::atan2(swing.z(), swing.w()))};
+}
+
+btQuaternion FromAngles(const std::array<btScalar, 3>& a) {
+    const btScalar ty = std::tan(a[1] / 2), tz = std::tan(a[2] / 2);
+    const btScalar w = 1 / std::sqrt(1 + ty * ty + tz * tz);
+    return btQuaternion(0, w * ty, w * tz, w) * btQuaternion(std::sin(a[0] / 2), 0, 0, std::cos(a[0] / 2));
+}
+
 }  // namespace
 
 JointConstraint::JointConstraint(btRigidBody& own, btRigidBody& connected, const btTransform& ownFrame,
                                  const btTransform& connectedFrame)
     : btTypedConstraint(D6_SPRING_2_CONSTRAINT_TYPE, own, connected), _ownFrame(ownFrame), _connectedFrame(connectedFrame) {
     setJointFeedback(&feedback);
+    setUserConstraintType(kJointConstraintType);
+}
+
+JointConstraint* JointConstraint::Upcast(btTypedConstraint* constraint) {
+    return constraint && constraint->getUserConstraintType() == kJointConstraintType ? static_cast<JointConstraint*>(constraint)
+                                                                                   : nullptr;
 }
 
 btVector3 JointConstraint::OwnLeverArm() const { return m_rbA.getCenterOfMassTransform().getBasis() * _ownFrame.getOrigin(); }
@@ -39,39 +67,41 @@ btVector3 JointConstraint::OwnLeverArm() const { return m_rbA.getCenterOfMassTra
 void JointConstraint::ComputeState() {
     const btQuaternion own = m_rbA.getOrientation() * _ownFrame.getRotation();
     const btQuaternion connected = m_rbB.getOrientation() * _connectedFrame.getRotation();
-    btQuaternion relative = connected.inverse() * own;
-    if (relative.w() < 0) relative = -relative;
-
-    // relative = swing · twist, the twist about the own frame's X axis.
-    btQuaternion twist(relative.x(), 0, 0, relative.w());
-    if (twist.length2() < 1e-12f) twist = btQuaternion::getIdentity();
-    twist.normalize();
-    const btQuaternion swing = relative * twist.inverse();
-    _state.angle[0] = Wrap(2 * std::atan2(twist.x(), twist.w()));
-    _state.angle[1] = Wrap(2 * std::atan2(swing.y(), swing.w()));
-    _state.angle[2] = Wrap(2 * std::atan2(swing.z(), swing.w()));
+    _state.angle = Angles(connected.inverse() * own);
 
     const btMatrix3x3 ownBasis(own), connectedBasis(connected);
     _state.twistAxis = ownBasis.getColumn(0);
     _state.swingAxisY = connectedBasis.getColumn(1);
     _state.swingAxisZ = connectedBasis.getColumn(2);
 
-    // The rotation that takes the own frame onto the target, as a world rotation vector.
-    btQuaternion error = (connected * settings.target) * own.inverse();
+    // The rotation that takes the own frame onto the target, as a world rotation vector. A target
+    // beyond a limit is pulled back onto it, so drive and limit rows never fight over the pose.
+    std::array<btScalar, 3> target = Angles(settings.target);
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto [lo, hi] = Bounds(axis);
+        target[axis] = std::clamp(target[axis], lo, hi);
+    }
+    btQuaternion error = (connected * FromAngles(target)) * own.inverse();
     if (error.w() < 0) error = -error;
     const btVector3 v(error.x(), error.y(), error.z());
     const btScalar s = v.length();
     _state.driveError = s > 1e-9f ? v * (2 * std::atan2(s, error.w()) / s) : btVector3(0, 0, 0);
 }
 
-int JointConstraint::LimitRowCount(int axis) const {
+std::pair<btScalar, btScalar> JointConstraint::Bounds(int axis) const {
     switch (settings.motion[axis]) {
-        case JointMotion::Free: return 0;
-        case JointMotion::Locked: return 1;
+        case JointMotion::Free: return {-SIMD_PI, SIMD_PI};
+        case JointMotion::Locked: return {0, 0};
         case JointMotion::Limited: break;
     }
-    const btScalar lo = axis == 0 ? settings.twistMin : -(axis == 1 ? settings.swingY : settings.swingZ);
-    const btScalar hi = axis == 0 ? settings.twistMax : -lo;
+    if (axis == 0) return {settings.twistMin, settings.twistMax};
+    const btScalar swing = axis == 1 ? settings.swingY : settings.swingZ;
+    return {-swing, swing};
+}
+
+int JointConstraint::LimitRowCount(int axis) const {
+    if (settings.motion[axis] == JointMotion::Free) return 0;
+    const auto [lo, hi] = Bounds(axis);
     if (hi - lo < 1e-4f) return 1;
     const btScalar v = _state.angle[axis];
     return (v < lo + kLimitMargin ? 1 : 0) + (v > hi - kLimitMargin ? 1 : 0);
@@ -81,12 +111,7 @@ int JointConstraint::AddLimitRows(btConstraintInfo2* info, int row, int axis, co
     const btScalar v = _state.angle[axis];
     const btScalar correct = info->fps * info->erp;  // Baumgarte rate for a violated bound, 1/s
     if (settings.motion[axis] == JointMotion::Free) return row;
-    if (settings.motion[axis] == JointMotion::Locked) {
-        SetAngularRow(info, row, worldAxis, -v * correct, -SIMD_INFINITY, SIMD_INFINITY, 0);
-        return row + 1;
-    }
-    const btScalar lo = axis == 0 ? settings.twistMin : -(axis == 1 ? settings.swingY : settings.swingZ);
-    const btScalar hi = axis == 0 ? settings.twistMax : -lo;
+    const auto [lo, hi] = Bounds(axis);
     if (hi - lo < 1e-4f) {
         SetAngularRow(info, row, worldAxis, (lo - v) * correct, -SIMD_INFINITY, SIMD_INFINITY, 0);
         return row + 1;
@@ -105,53 +130,61 @@ int JointConstraint::AddLimitRows(btConstraintInfo2* info, int row, int axis, co
 
 void JointConstraint::getInfo1(btConstraintInfo1* info) {
     ComputeState();
-    const JointDrive& d = settings.drive;
-    const bool driven = (d.PositionSpring > 0 || d.PositionDamper > 0) && d.MaximumForce > 0;
-    info->m_numConstraintRows = 3 + LimitRowCount(0) + LimitRowCount(1) + LimitRowCount(2) + (driven ? 3 : 0);
+    info->m_numConstraintRows = 3 + LimitRowCount(0) + LimitRowCount(1) + LimitRowCount(2) + (Driven() ? 3 : 0);
     info->nub = 0;
 }
 
 void JointConstraint::getInfo2(btConstraintInfo2* info) {
-    const btTransform& a = m_rbA.getCenterOfMassTransform();
-    const btTransform& b = m_rbB.getCenterOfMassTransform();
-    const int skip = info->rowskip;
-
-    // Point to point: the two anchors move together.
-    const btVector3 armA = a.getBasis() * _ownFrame.getOrigin();
-    const btVector3 armB = b.getBasis() * _connectedFrame.getOrigin();
-    const btVector3 gap = (b.getOrigin() + armB) - (a.getOrigin() + armA);
-    for (int r = 0; r < 3; ++r) {
-        btVector3 unit(0, 0, 0);
-        unit[r] = 1;
-        const btVector3 angA = armA.cross(unit), angB = armB.cross(unit);
-        for (int i = 0; i < 3; ++i) {
-            info->m_J1linearAxis[r * skip + i] = unit[i];
-            info->m_J2linearAxis[r * skip + i] = -unit[i];
-            info->m_J1angularAxis[r * skip + i] = angA[i];
-            info->m_J2angularAxis[r * skip + i] = -angB[i];
-        }
-        info->m_constraintError[r * skip] = info->fps * info->erp * gap[r];
-    }
-
-    int row = 3;
+    // The rows go soft to hard: Gauss-Seidel satisfies the rows it visits last best, and an
+    // anchor that comes apart is the worst error a ragdoll can show.
+    int row = AddDriveRows(info, 0);
     row = AddLimitRows(info, row, 0, _state.twistAxis);
     row = AddLimitRows(info, row, 1, _state.swingAxisY);
     row = AddLimitRows(info, row, 2, _state.swingAxisZ);
+    AddPointRows(info, row);
+}
 
+int JointConstraint::AddDriveRows(btConstraintInfo2* info, int row) const {
     const JointDrive& d = settings.drive;
-    if ((d.PositionSpring > 0 || d.PositionDamper > 0) && d.MaximumForce > 0) {
-        const btScalar h = 1 / info->fps;
-        const btScalar stiffness = h * d.PositionSpring + d.PositionDamper;  // hk + d
-        const btScalar rate = d.PositionSpring / stiffness;                  // (ERP / h), 1/s
-        const btScalar compliance = 1 / (h * stiffness);                     // CFM, rad/s per N·m·s
-        const btScalar bound = std::isfinite(d.MaximumForce) ? d.MaximumForce * h : SIMD_INFINITY;
-        for (int i = 0; i < 3; ++i) {
-            btVector3 axis(0, 0, 0);
-            axis[i] = 1;
-            // A negative CFM marks the row as soft for SoftRowSolver, which scales it properly.
-            SetAngularRow(info, row++, axis, rate * _state.driveError[i], -bound, bound, -compliance);
-        }
+    if (!Driven()) return row;
+    const btScalar h = 1 / info->fps;
+    const btScalar stiffness = h * d.PositionSpring + d.PositionDamper;  // hk + d
+    const btScalar rate = d.PositionSpring / stiffness;                  // ERP / h, 1/s
+    const btScalar compliance = 1 / (h * stiffness);                     // CFM, rad/s per N·m·s
+    const btScalar bound = std::isfinite(d.MaximumForce) ? d.MaximumForce * h : SIMD_INFINITY;
+    for (int i = 0; i < 3; ++i) {
+        btVector3 axis(0, 0, 0);
+        axis[i] = 1;
+        // A negative CFM marks the row as soft for SoftRowSolver, which scales it properly.
+        SetAngularRow(info, row++, axis, rate * _state.driveError[i], -bound, bound, -compliance);
     }
+    return row;
+}
+
+void JointConstraint::AddPointRows(btConstraintInfo2* info, int row) const {
+    const btTransform& a = m_rbA.getCenterOfMassTransform();
+    const btTransform& b = m_rbB.getCenterOfMassTransform();
+    const btVector3 armA = a.getBasis() * _ownFrame.getOrigin();
+    const btVector3 armB = b.getBasis() * _connectedFrame.getOrigin();
+    const btVector3 gap = (b.getOrigin() + armB) - (a.getOrigin() + armA);
+    for (int r = 0; r < 3; ++r, ++row) {
+        btVector3 unit(0, 0, 0);
+        unit[r] = 1;
+        const btVector3 angA = armA.cross(unit), angB = armB.cross(unit);
+        const int s = row * info->rowskip;
+        for (int i = 0; i < 3; ++i) {
+            info->m_J1linearAxis[s + i] = unit[i];
+            info->m_J2linearAxis[s + i] = -unit[i];
+            info->m_J1angularAxis[s + i] = angA[i];
+            info->m_J2angularAxis[s + i] = -angB[i];
+        }
+        info->m_constraintError[s] = info->fps * info->erp * gap[r];
+    }
+}
+
+bool JointConstraint::Driven() const {
+    const JointDrive& d = settings.drive;
+    return (d.PositionSpring > 0 || d.PositionDamper > 0) && d.MaximumForce > 0;
 }
 
 }  // namespace runtime::physics

@@ -8,6 +8,11 @@
 
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
+#include <LinearMath/btAlignedObjectArray.h>
+
+#include <array>
+#include <utility>
+
 namespace runtime::physics {
 
 struct JointSettings {
@@ -25,6 +30,11 @@ public:
 
     JointSettings settings;
     btJointFeedback feedback;
+    /// Each row's impulse in the last step (N·s or N·m·s), to warm-start the next one.
+    btAlignedObjectArray<btScalar> rowImpulses;
+
+    /// The constraint as a JointConstraint, or nullptr when it is another kind.
+    static JointConstraint* Upcast(btTypedConstraint* constraint);
 
     void getInfo1(btConstraintInfo1* info) override;
     void getInfo2(btConstraintInfo2* info) override;
@@ -36,12 +46,16 @@ public:
 private:
     struct AngularState {
         btVector3 twistAxis, swingAxisY, swingAxisZ;  // world
-        btScalar angle[3];                          // twist, swing y, swing z (rad)
+        std::array<btScalar, 3> angle;              // twist, swing y, swing z (rad)
         btVector3 driveError;                       // world rotation vector toward the target (rad)
     };
     void ComputeState();
+    std::pair<btScalar, btScalar> Bounds(int axis) const;  // of angle[axis], rad
     int LimitRowCount(int axis) const;
+    bool Driven() const;
+    int AddDriveRows(btConstraintInfo2* info, int row) const;
     int AddLimitRows(btConstraintInfo2* info, int row, int axis, const btVector3& worldAxis) const;
+    void AddPointRows(btConstraintInfo2* info, int row) const;
 
     btTransform _ownFrame, _connectedFrame;
     AngularState _state;

@@ -11,7 +11,6 @@ public:
     bool LayersIgnored(int a, int b) const { return (_ignoredLayers[a & 31] >> (b & 31)) & 1u; }
     void IgnorePair(std::uint32_t colliderA, std::uint32_t colliderB, bool ignore);
     bool PairIgnored(std::uint32_t colliderA, std::uint32_t colliderB) const;
-    bool HasIgnoredPairs() const { return !_ignoredPairs.empty(); }
 
 private:
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b);

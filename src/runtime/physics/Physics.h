@@ -30,7 +30,8 @@ public:
     /// Layers a and b (0..31) stop (or resume) colliding with each other.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
-    /// The two colliders stop (or resume) colliding with each other.
+    /// The two colliders stop (or resume) colliding with each other. Two bodies of several
+    /// colliders keep colliding while any pair of their colliders may.
     static void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider& a, const Collider& b);
 

@@ -4,6 +4,7 @@
 #include "runtime/physics/BulletMath.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/CollisionOwner.h"
+#include "runtime/physics/PoseCache.h"
 #include "runtime/physics/World.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -23,6 +24,11 @@ struct ShapePart {
     Quaternion rotation;
     float volume;
 };
+
+bool HasLiveBody(const Object& o) {
+    const RigidBody* body = o.GetComponent<RigidBody>();
+    return body && body->Enabled();
+}
 
 bool IsIdentity(Quaternion q) { return std::abs(std::abs(q.w) - 1) < 1e-6f; }
 
@@ -169,10 +175,20 @@ void RigidBody::OnEnable() {
     PushTransformToBody();
     UpdateFlags();
     World::Instance().Add(*this);
+    RefreshAncestorShape();
 }
 
 void RigidBody::OnDisable() {
     if (_inWorld) World::Instance().Remove(*this);
+    RefreshAncestorShape();
+}
+
+void RigidBody::RefreshAncestorShape() {
+    // The colliders below this body belong to it, or to the next body up while it is disabled.
+    const Transform* parent = GetTransform().Parent();
+    if (!parent) return;
+    if (RigidBody* ancestor = parent->GetObject().GetComponentInParent<RigidBody>(); ancestor && ancestor->IsActiveAndEnabled())
+        ancestor->RefreshShape();
 }
 
 void RigidBody::RefreshShape() {
@@ -183,10 +199,10 @@ void RigidBody::RefreshShape() {
         Transform* t = pending.back();
         pending.pop_back();
         Object& o = t->GetObject();
-        if (t != &GetTransform() && o.GetComponent<RigidBody>()) continue;
-        if (!o.ActiveInHierarchy()) continue;
+        if (t != &GetTransform() && HasLiveBody(o)) continue;
+        if (!o.ActiveInHierarchy() || o.IsDestroying()) continue;
         for (Collider* c : o.GetComponents<Collider>())
-            if (c->Enabled()) colliders.push_back(c);
+            if (c->Enabled() && c->CanBeDynamic()) colliders.push_back(c);
         for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) pending.push_back(*it);
     }
 
@@ -293,16 +309,25 @@ void RigidBody::PushTransformToBody() {
     _native->body.updateInertiaTensor();
 }
 
-void RigidBody::PullTransformFromBody() {
+void RigidBody::PullTransformFromBody(PoseCache& poses) {
     _syncedPosition = Position();
     _syncedRotation = Rotation();
-    GetTransform().SetPositionAndRotation(_syncedPosition, _syncedRotation);
+    Transform& t = GetTransform();
+    const WorldPose parent = poses.ParentOf(t);
+    if (parent.unitScale) {
+        const Quaternion toParent = glm::inverse(parent.rotation);
+        t.SetLocalPosition(toParent * (_syncedPosition - parent.position));
+        t.SetLocalRotation(toParent * _syncedRotation);
+    } else {
+        t.SetPositionAndRotation(_syncedPosition, _syncedRotation);
+    }
+    poses.Remember(t, {_syncedPosition, _syncedRotation, parent.unitScale && t.LocalScale() == Vector3(1)});
 }
 
-bool RigidBody::TransformMovedSinceSync() const {
-    const Transform& t = GetTransform();
-    const Vector3 moved = t.Position() - _syncedPosition;
-    return glm::dot(moved, moved) > 1e-10f || std::abs(glm::dot(t.Rotation(), _syncedRotation)) < 1 - 1e-7f;
+bool RigidBody::TransformMovedSinceSync(PoseCache& poses) const {
+    const WorldPose pose = poses.Of(GetTransform());
+    const Vector3 moved = pose.position - _syncedPosition;
+    return glm::dot(moved, moved) > 1e-10f || std::abs(glm::dot(pose.rotation, _syncedRotation)) < 1 - 1e-7f;
 }
 
 void RigidBody::ApplyDrag(float timeStep) {

@@ -14,6 +14,7 @@ class btRigidBody;
 namespace runtime::physics {
 
 class Collider;
+class PoseCache;
 class World;
 
 class RigidBody : public Component {
@@ -71,9 +72,10 @@ private:
     friend class ConfigurableJoint;
     friend class ContactReporter;
     struct Parts;
+    void RefreshAncestorShape();
     void PushTransformToBody();
-    void PullTransformFromBody();
-    bool TransformMovedSinceSync() const;
+    void PullTransformFromBody(PoseCache& poses);
+    bool TransformMovedSinceSync(PoseCache& poses) const;
     void ApplyDrag(float timeStep);
     void ClampAngularVelocity();
     void UpdateMassProperties();

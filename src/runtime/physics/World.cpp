@@ -9,6 +9,7 @@
 #include "runtime/physics/ContactReporter.h"
 #include "runtime/physics/JointConstraint.h"
 #include "runtime/physics/LayerRules.h"
+#include "runtime/physics/PoseCache.h"
 #include "runtime/physics/SoftRowSolver.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -71,11 +72,15 @@ struct World::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerRules rules;
     ContactReporter contacts;
+    PoseCache poses;
 };
 
 World::World() : _impl(std::make_unique<Impl>()) {
     _impl->world.setGravity(btVector3(0, -9.81f, 0));
     _impl->dispatcher.setNearCallback(&FilteredNearCallback);
+    // Shuffled row order (from the solver's own fixed seed) keeps long stiff chains together far
+    // better than always sweeping them root to tip.
+    _impl->world.getSolverInfo().m_solverMode |= SOLVER_RANDMIZE_ORDER;
     s_instance = this;
 }
 
@@ -98,8 +103,14 @@ void World::Step(float timeStep) {
 }
 
 void World::PrepareStep(float timeStep) {
+    // Parents before children (re-parenting can change the order), so each transform sync sees
+    // its parent already placed.
+    const auto shallower = [](const RigidBody* a, const RigidBody* b) { return Depth(a->GetTransform()) < Depth(b->GetTransform()); };
+    if (!std::is_sorted(_bodies.begin(), _bodies.end(), shallower)) std::stable_sort(_bodies.begin(), _bodies.end(), shallower);
+    for (Collider* collider : _staticColliders) collider->FollowTransform();
+    _impl->poses.Clear();
     for (RigidBody* body : _bodies) {
-        if (body->TransformMovedSinceSync()) body->PushTransformToBody();
+        if (body->TransformMovedSinceSync(_impl->poses)) body->PushTransformToBody();
         body->ApplyDrag(timeStep);
     }
     for (ConfigurableJoint* joint : _joints)
@@ -107,9 +118,10 @@ void World::PrepareStep(float timeStep) {
 }
 
 void World::FinishStep() {
+    _impl->poses.Clear();
     for (RigidBody* body : _bodies) {  // parents before children: a child's pose is set last
         body->ClampAngularVelocity();
-        body->PullTransformFromBody();
+        body->PullTransformFromBody(_impl->poses);
     }
     std::vector<ConfigurableJoint*> broken;
     for (ConfigurableJoint* joint : _joints) {
@@ -153,10 +165,7 @@ void World::Add(RigidBody& body) {
     if (body._inWorld) return;
     _impl->world.addRigidBody(&body.Native());
     body._inWorld = true;
-    const int depth = Depth(body.GetTransform());
-    const auto at = std::find_if(_bodies.begin(), _bodies.end(),
-                                 [&](RigidBody* b) { return Depth(b->GetTransform()) > depth; });
-    _bodies.insert(at, &body);
+    _bodies.push_back(&body);  // PrepareStep puts it in depth order
 }
 
 void World::Remove(RigidBody& body) {
@@ -173,5 +182,9 @@ void World::Add(ConfigurableJoint& joint) {
 }
 
 void World::Remove(ConfigurableJoint& joint) { std::erase(_joints, &joint); }
+
+void World::Add(Collider& staticCollider) { _staticColliders.push_back(&staticCollider); }
+
+void World::Remove(Collider& staticCollider) { std::erase(_staticColliders, &staticCollider); }
 
 }  // namespace runtime::physics

@@ -46,6 +46,8 @@ public:
     void Remove(RigidBody& body);
     void Add(ConfigurableJoint& joint);
     void Remove(ConfigurableJoint& joint);
+    void Add(Collider& staticCollider);
+    void Remove(Collider& staticCollider);
     /// A fresh id for a collision object, never reused.
     std::uint32_t NextObjectId() { return ++_lastObjectId; }
 
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<Impl> _impl;
     std::vector<RigidBody*> _bodies;
     std::vector<ConfigurableJoint*> _joints;
+    std::vector<Collider*> _staticColliders;
     long _stepCount = 0;
     std::uint32_t _lastObjectId = 0;
     static World* s_instance;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 using runtime::Object;
@@ -55,6 +56,18 @@ TEST_F(Activity, KeepsItsFilesInsideTheUserDataDirectory) {
     EXPECT_EQ(activity->RecordingFile(), persistent / "Rec.mp4");
     ASSERT_TRUE(activity->GetGallery());
     EXPECT_EQ(activity->GetGallery()->Folder(), app.Folder() / "DCIM" / "ZRB Clips");
+}
+
+TEST(ActivityGallery, AGalleryFolderThatLeadsOutOfTheDataDirectoryIsRefused) {
+    fixtures::HeadlessApp app;
+    const fs::path elsewhere = fixtures::MakeTempFolder();
+    fs::create_directory_symlink(elsewhere, app.Folder() / "DCIM");
+    DeviceActivity& activity = Object::Create("AndroidUtils").AddComponent<DeviceActivity>();
+    EXPECT_FALSE(activity.GetGallery());
+    std::ofstream(activity.RecordingFile()) << "clip";
+    EXPECT_THROW(activity.SaveClipToGallery(), std::runtime_error);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    fs::remove_all(elsewhere);
 }
 
 TEST_F(Activity, ARecordingCycleEndsWithAClipInTheGallery) {

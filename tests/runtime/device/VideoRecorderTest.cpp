@@ -8,6 +8,7 @@ extern "C" {
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <optional>
@@ -26,6 +27,10 @@ struct ClipInfo {
     int width = 0, height = 0;  // pixels
     double duration = 0;        // s
     long frames = 0;
+    AVCodecID soundCodec = AV_CODEC_ID_NONE;
+    int sampleRate = 0;         // Hz
+    int channels = 0;
+    double soundDuration = 0;   // s
 };
 
 std::optional<ClipInfo> Probe(const fs::path& file) {
@@ -38,6 +43,14 @@ std::optional<ClipInfo> Probe(const fs::path& file) {
             const AVStream* s = format->streams[index];
             info = ClipInfo{s->codecpar->codec_id, s->codecpar->width, s->codecpar->height,
                             static_cast<double>(format->duration) / AV_TIME_BASE, static_cast<long>(s->nb_frames)};
+        }
+        const int sound = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (info && sound >= 0) {
+            const AVStream* s = format->streams[sound];
+            info->soundCodec = s->codecpar->codec_id;
+            info->sampleRate = s->codecpar->sample_rate;
+            info->channels = s->codecpar->ch_layout.nb_channels;
+            info->soundDuration = static_cast<double>(s->duration) * av_q2d(s->time_base);
         }
     }
     avformat_close_input(&format);
@@ -124,6 +137,33 @@ TEST_F(Recording, TwoSecondsOfFramesBecomeAnH264ClipOfSixtyFrames) {
     EXPECT_EQ(info->frames, 60);
 }
 
+TEST_F(Recording, SubmittedSoundBecomesAnAacTrackAsLongAsThePicture) {
+    VideoFormat format;
+    format.AudioSampleRate = 48000;
+    format.AudioChannels = 2;
+    Recorder().SetFormat(format);
+    const fs::path file = folder / "Rec.mp4";
+    Recorder().Start(file, 160, 120);
+    std::vector<float> sound(1600 * 2);  // 1/30 s of a 440 Hz tone
+    for (int i = 0; i < 60; ++i) {
+        const auto frame = Gradient(160, 120, i);
+        Recorder().SubmitFrame(frame.data(), 160, 120, i / 30.0);
+        for (int s = 0; s < 1600; ++s)
+            sound[2 * s] = sound[2 * s + 1] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440 * (i * 1600 + s) / 48000.0));
+        Recorder().SubmitAudio(sound.data(), 1600);
+        Recorder().WaitUntilIdle();
+    }
+    Finish();
+
+    const auto info = Probe(file);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->frames, 60);
+    EXPECT_EQ(info->soundCodec, AV_CODEC_ID_AAC);
+    EXPECT_EQ(info->sampleRate, 48000);
+    EXPECT_EQ(info->channels, 2);
+    EXPECT_NEAR(info->soundDuration, 2.0, 0.2);
+}
+
 TEST_F(Recording, OutputKeepsThirtyFramesPerSecondWhateverTheSubmitRate) {
     for (const double rate : {60.0, 15.0}) {
         const fs::path file = folder / ("rate" + std::to_string(static_cast<int>(rate)) + ".mp4");
@@ -173,23 +213,43 @@ TEST_F(Recording, StartingAgainReplacesTheOldClipOnlyWhenTheNewOneIsComplete) {
     EXPECT_TRUE(Probe(file));
 }
 
+TEST_F(Recording, AClipStillFinishingWhenTheNextStartsNeverPassesForTheNewOne) {
+    const fs::path file = folder / "Rec.mp4";
+    const auto frame = Gradient(96, 64, 0);
+    Recorder().Start(file, 64, 64);
+    Recorder().SubmitFrame(frame.data(), 64, 64, 0.0);
+    Recorder().Stop();
+    Recorder().Start(file, 96, 64);  // before the worker has finished the first clip
+    Recorder().SubmitFrame(frame.data(), 96, 64, 0.0);
+    Recorder().WaitUntilIdle();
+    EXPECT_FALSE(fs::exists(file));
+    Finish();
+    const auto info = Probe(file);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->width, 96);
+}
+
 TEST_F(Recording, FailuresAreReportedAndLeaveNoFile) {
     std::ofstream(folder / "a-file") << "not a folder";
     struct FailureCase {
         const char* name;
         std::string encoder;
+        std::string soundEncoder;
         fs::path file;
         const char* reason;
     };
     const std::vector<FailureCase> cases = {
-        {"missing encoder", "no-such-encoder", folder / "Rec.mp4", "no video encoder"},
-        {"folder that cannot exist (its parent is a file)", "libx264", folder / "a-file" / "Rec.mp4", "cannot create"},
+        {"missing encoder", "no-such-encoder", "aac", folder / "Rec.mp4", "no video encoder"},
+        {"missing sound encoder", "libx264", "no-such-encoder", folder / "Rec.mp4", "no audio encoder"},
+        {"folder that cannot exist (its parent is a file)", "libx264", "aac", folder / "a-file" / "Rec.mp4", "cannot create"},
     };
     for (const FailureCase& c : cases) {
         failures.clear();
         finished.clear();
         VideoFormat format;
         format.Encoder = c.encoder;
+        format.AudioSampleRate = 44100;
+        format.AudioEncoder = c.soundEncoder;
         Recorder().SetFormat(format);
         Record(c.file, 64, 64, 5, 30.0);
         ASSERT_EQ(failures.size(), 1u) << c.name;

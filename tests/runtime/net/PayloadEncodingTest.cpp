@@ -142,11 +142,18 @@ TEST(PayloadEncoding, ReaderRefusesMalformedInput) {
         {"bool neither 0 nor 1", {0x02}, [](auto& r) { r.ReadBool(); }},
         {"string longer than the bytes left", {0x06, 0x00, 'a'}, [](auto& r) { r.ReadString(); }},
         {"string length field beyond 32767", {0xFF, 0xFF}, [](auto& r) { r.ReadString(); }},
-        {"array count beyond the bytes left", {0x04, 0x00, 0x00, 0x80, 0x3F}, [](PayloadReader& r) { r.ReadArray<float>(); }},
+        {"array count beyond the bytes left",
+         {0x04, 0x00, 0x00, 0x80, 0x3F},
+         [](PayloadReader& r) { r.ReadArray<float>(); }},
         {"huge array count", {0xFB, 0xFE, 0xFF, 0xFF, 0x7F}, [](PayloadReader& r) { r.ReadArray<bool>(); }},
         {"negative count other than -1", {0x03}, [](PayloadReader& r) { r.ReadArray<bool>(); }},
         {"array element truncated", {0x02, 0xF9}, [](PayloadReader& r) { r.ReadArray<std::int32_t>(); }},
-        {"trailing bytes", {0x01, 0x00}, [](auto& r) { r.ReadBool(); r.ExpectEnd(); }},
+        {"trailing bytes",
+         {0x01, 0x00},
+         [](auto& r) {
+             r.ReadBool();
+             r.ExpectEnd();
+         }},
         {"empty input", {}, [](auto& r) { r.ReadByte(); }},
     };
     for (const auto& c : cases) {

@@ -25,7 +25,8 @@ TEST(ParticleJobChain, StepsRunInOrderAndLoopsCoverEveryIndexOnce) {
     std::atomic<int> afterLoop{-1};
     int count = 0;
     chain.ThenParallelFor([&] { return count; }, 256, [&](int begin, int end) {
-        EXPECT_LE(end - begin, 256);
+        EXPECT_EQ(begin % 256, 0);
+        EXPECT_EQ(end, std::min(begin + 256, 5000));
         for (int i = begin; i < end; ++i) ++visits[std::size_t(i)];
     });
     chain.Then([&] {
@@ -92,15 +93,18 @@ private:
     std::vector<std::string> _log;
 };
 
-TEST(ParticleJobHook, JobsRunAfterEachUpdateAndFinishBeforeTheNextOne) {
+/// A quiet system with the shifting hook attached.
+class HookedSystem : public ::testing::Test {
+protected:
     ParticleScene scene;
     ParticleSystem& ps = scene.Add(Quiet());
     ShiftHook hook;
-    ps.SetJobHook(&hook);
+    HookedSystem() { ps.SetJobHook(&hook); }
+};
+
+TEST_F(HookedSystem, JobsRunAfterEachUpdateAndFinishBeforeTheNextOne) {
     ps.Emit(64);
-    scene.app.Frames(1);
-    scene.app.Frames(1);
-    scene.app.Frames(1);
+    scene.app.Frames(3);
     EXPECT_EQ(hook.Log(), (std::vector<std::string>{"schedule 64", "complete", "schedule 64", "complete", "schedule 64"}));
 
     const ParticleData& data = ps.Particles();  // reading waits for the running jobs
@@ -109,11 +113,7 @@ TEST(ParticleJobHook, JobsRunAfterEachUpdateAndFinishBeforeTheNextOne) {
     ps.SetJobHook(nullptr);
 }
 
-TEST(ParticleJobHook, NothingIsScheduledWhileTimeStands) {
-    ParticleScene scene;
-    ParticleSystem& ps = scene.Add(Quiet());
-    ShiftHook hook;
-    ps.SetJobHook(&hook);
+TEST_F(HookedSystem, NothingIsScheduledWhileTimeStands) {
     ps.Emit(4);
     Time::SetTimeScale(0);
     scene.Run(0.1f);
@@ -121,11 +121,7 @@ TEST(ParticleJobHook, NothingIsScheduledWhileTimeStands) {
     ps.SetJobHook(nullptr);
 }
 
-TEST(ParticleJobHook, DestroyingTheSystemWaitsForItsJobs) {
-    ParticleScene scene;
-    ParticleSystem& ps = scene.Add(Quiet());
-    ShiftHook hook;
-    ps.SetJobHook(&hook);
+TEST_F(HookedSystem, DestroyingTheSystemWaitsForItsJobs) {
     ps.Emit(64);
     scene.app.Frames(1);
     Object::Destroy(&scene.emitter);
