@@ -23,7 +23,8 @@ constexpr int DiscSize = 128;  // px; corners are drawn from its quadrants
 std::shared_ptr<Texture2D> MakeDisc() {
     auto disc = std::make_shared<Texture2D>(DiscSize, DiscSize, render::TextureFormat::Alpha8);
     std::vector<std::uint8_t> alpha(std::size_t(DiscSize) * DiscSize);
-    const float centre = DiscSize * 0.5f, radius = DiscSize * 0.5f - 1;
+    // The disc touches the texture's edges, so corners meet the straight edges without a step.
+    const float centre = DiscSize * 0.5f, radius = DiscSize * 0.5f;
     for (int y = 0; y < DiscSize; ++y)
         for (int x = 0; x < DiscSize; ++x) {
             const float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre);
@@ -37,7 +38,8 @@ std::shared_ptr<Material> MakeMaterial(std::shared_ptr<render::Texture> texture,
     auto m = std::make_shared<Material>("UI");
     m->SetTexture("_MainTex", std::move(texture));
     m->SetColor("_Color", {1, 1, 1, 1});
-    m->State = {.SrcBlend = 5, .DstBlend = 10, .ZTest = depthTested ? 4 : 8, .ZWrite = false, .Cull = 0};
+    m->State = render::RenderState::Overlay();
+    if (depthTested) m->State.ZTest = 4;  // world canvases hide behind what stands in front of them
     return m;
 }
 
