@@ -1,5 +1,6 @@
 #pragma once
-// Draws the lines queued through RuntimeGizmos right after its camera (on the same object)
+// Draws the lines queued through RuntimeGizmos right after its camera (on the same object, added
+// before this component)
 // has rendered, over everything, then empties the queue. Where no camera carries one, keep
 // Show false: nothing else empties the queue.
 #include "runtime/core/Component.h"
