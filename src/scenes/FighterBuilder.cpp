@@ -31,6 +31,8 @@ using namespace runtime::render;
 
 namespace {
 
+constexpr float GuardDrop = -0.35f;  // m, along the chest's up axis
+
 struct Palette {
     std::shared_ptr<Material> skin, shirt, trunks, gloves;
 };
@@ -99,7 +101,11 @@ Wrestler& BuildFighter(const CharacterDefinition& character, const FighterSetup&
     locomotion.Hips = &BodyOf(wrestler, "Hips");
     locomotion.Spine = &BodyOf(wrestler, "Spine");
     locomotion.Chest = &BodyOf(wrestler, "Chest");
-    locomotion.ChestTarget = &locomotion.Chest->GetObject();
+    // The guard frame sits below the chest, so the hands rise from the hips' side to a low guard
+    // instead of flinging up to the face, which would rock the whole body at the first step.
+    Object& guard = Object::Create("ChestTarget", &locomotion.Chest->GetTransform());
+    guard.GetTransform().SetLocalPosition({0, 0, GuardDrop});
+    locomotion.ChestTarget = &guard;
     locomotion.LeftFoot = &BodyOf(wrestler, "Foot_L");
     locomotion.RightFoot = &BodyOf(wrestler, "Foot_R");
     locomotion.Head = built.BodyParts->GetBodyPart("Head");

@@ -22,7 +22,7 @@ using namespace Assets::Scripts;
 
 namespace {
 
-constexpr float StartDistance = 1.6f;  // each fighter's hips from the centre, m
+constexpr float StartDistance = 2.2f;  // each fighter's hips from the centre, m
 
 void BuildView(runtime::Scene& scene) {
     Object& camera = scene.CreateObject("Main Camera");
