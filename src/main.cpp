@@ -28,6 +28,7 @@ runtime::CommandLine DeclareOptions() {
         .Option("window", "WxH", "window size in screen units (default 1280x720)")
         .Flag("fullscreen", "start fullscreen (F11 toggles)")
         .Flag("no-vsync", "do not wait for the display; the frame limiter holds the target rate")
+        .Option("samples", "N", "multisampling of the window image: 0 (off), 2, 4 (default) or 8")
         .Option("screenshot", "FILE", "write the last frame of the run (see --frames) as a PNG and exit")
         .Option("seed", "S", "headless match: nudge the starting places with this seed")
         .Flag("idle", "headless match with no input for either fighter")
@@ -48,6 +49,7 @@ runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli
     }
     window.Fullscreen = cli.Has("fullscreen");
     window.VSync = !cli.Has("no-vsync");
+    window.Samples = int(cli.Integer("samples", window.Samples, 0, 8));
     return window;
 }
 

@@ -24,21 +24,21 @@ uniform samplerCube uEnvMap;
 uniform int uHasEnv;
 out vec4 fragColor;
 
-const vec2 kPoisson[12] = vec2[](
+// Each tap is a bilinear 2×2 comparison already, so eight spread taps give a soft edge.
+const vec2 kPoisson[8] = vec2[](
     vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
-    vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
-    vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
+    vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893));
 
 float Shadow(vec3 n, float ndl) {
-    if (uShadowStrength <= 0.0) return 1.0;
+    if (uShadowStrength <= 0.0 || ndl <= 0.0) return 1.0;  // faces turned away get no direct light anyway
     vec3 p = vWorldPos + n * (0.015 + 0.03 * (1.0 - ndl));
     vec4 ls = uLightViewProj * vec4(p, 1.0);
     vec3 c = ls.xyz / ls.w * 0.5 + 0.5;
     if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
     float lit = 0.0;
     float radius = 3.0 * uShadowTexel;
-    for (int i = 0; i < 12; ++i) lit += texture(uShadowMap, vec3(c.xy + kPoisson[i] * radius, c.z));
-    return mix(1.0, lit / 12.0, uShadowStrength);
+    for (int i = 0; i < 8; ++i) lit += texture(uShadowMap, vec3(c.xy + kPoisson[i] * radius, c.z));
+    return mix(1.0, lit / 8.0, uShadowStrength);
 }
 
 vec3 SkyColor(vec3 d) {

@@ -10,6 +10,6 @@ void main() {
     if (r2 > 1.0) discard;
     float nz = sqrt(1.0 - r2);
     float highlight = pow(max(dot(normalize(vec3(vCorner, nz)), normalize(vec3(-0.4, 0.5, 0.75))), 0.0), 24.0);
-    vec3 c = vColor.rgb * _Color.rgb * (0.55 + 0.45 * nz) + highlight * 0.6;
+    vec3 c = (vColor.rgb * (0.55 + 0.45 * nz) + highlight * 0.6) * _Color.rgb;
     fragColor = vec4(c, vColor.a * _Color.a * smoothstep(1.0, 0.75, r2));
 }

@@ -11,9 +11,11 @@
 #include "runtime/render/ReflectionProbe.h"
 #include "runtime/render/RenderSettings.h"
 #include "scenes/RenderDemoGizmos.h"
+#include "scenes/RenderDemoOrbit.h"
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace Scenes {
 
@@ -27,15 +29,18 @@ using namespace runtime::render;
 
 using MaterialRef = std::shared_ptr<Material>;
 
-Object& Part(runtime::Scene& scene, const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, MaterialRef material,
-             Vector3 position, Vector3 euler = {0, 0, 0}, Vector3 scale = {1, 1, 1}) {
+MeshRenderer& Part(runtime::Scene& scene, const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, MaterialRef material,
+                   Vector3 position, Vector3 euler = {0, 0, 0}, Vector3 scale = {1, 1, 1}) {
     Object& o = scene.CreateObject(name, parent);
     o.GetTransform().SetLocalPosition(position);
     o.GetTransform().SetLocalEulerAngles(euler);
     o.GetTransform().SetLocalScale(scale);
-    o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
+    return o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
 }
+
+/// Flat ground pieces only receive shadows: drawing them into the shadow map costs a full
+/// shadow-map fill for nothing.
+void Ground(MeshRenderer& renderer) { renderer.CastShadows = false; }
 
 /// A capsule from `a` to `b` (parent space), `radius` m.
 void Limb(runtime::Scene& scene, const char* name, Transform& parent, Vector3 a, Vector3 b, float radius, MaterialRef material) {
@@ -82,14 +87,14 @@ Object& Figure(runtime::Scene& scene, const char* name, Vector3 position, float 
 
 void Ring(runtime::Scene& scene) {
     constexpr float kHalf = 3.0f;  // from the centre to the posts, m
-    Part(scene, "ArenaFloor", nullptr, Mesh::Box({60, 0.2f, 60}), Material::Lit({0.035f, 0.035f, 0.045f, 1}, 8),
-         {0, -1.3f, 0});
-    Part(scene, "Apron", nullptr, Mesh::Box({2 * kHalf + 0.5f, 1.1f, 2 * kHalf + 0.5f}),
-         Material::Lit({0.10f, 0.13f, 0.28f, 1}, 16), {0, -0.62f, 0});
-    Part(scene, "Mat", nullptr, Mesh::Box({2 * kHalf + 0.4f, 0.1f, 2 * kHalf + 0.4f}),
-         Material::Lit({0.62f, 0.65f, 0.70f, 1}, 6), {0, -0.05f, 0});
-    Part(scene, "CentreLogo", nullptr, Mesh::Cylinder(1.1f, 0.004f, 48), Material::Lit({0.55f, 0.16f, 0.14f, 1}, 6),
-         {0, 0.002f, 0});
+    Ground(Part(scene, "ArenaFloor", nullptr, Mesh::Box({60, 0.2f, 60}), Material::Lit({0.035f, 0.035f, 0.045f, 1}, 8),
+         {0, -1.3f, 0}));
+    Ground(Part(scene, "Apron", nullptr, Mesh::Box({2 * kHalf + 0.5f, 1.1f, 2 * kHalf + 0.5f}),
+         Material::Lit({0.10f, 0.13f, 0.28f, 1}, 16), {0, -0.62f, 0}));
+    Ground(Part(scene, "Mat", nullptr, Mesh::Box({2 * kHalf + 0.4f, 0.1f, 2 * kHalf + 0.4f}),
+         Material::Lit({0.62f, 0.65f, 0.70f, 1}, 6), {0, -0.05f, 0}));
+    Ground(Part(scene, "CentreLogo", nullptr, Mesh::Cylinder(1.1f, 0.004f, 48), Material::Lit({0.55f, 0.16f, 0.14f, 1}, 6),
+         {0, 0.002f, 0}));
 
     const MaterialRef steel = Material::Lit({0.75f, 0.76f, 0.8f, 1}, 96, 0.55f);
     const Color corners[4] = {{0.8f, 0.12f, 0.1f, 1}, {0.92f, 0.92f, 0.92f, 1}, {0.12f, 0.3f, 0.85f, 1}, {0.92f, 0.92f, 0.92f, 1}};
@@ -111,7 +116,46 @@ void Ring(runtime::Scene& scene) {
     // Steps up to two corners.
     const MaterialRef steps = Material::Lit({0.2f, 0.2f, 0.24f, 1}, 12);
     for (int s = 0; s < 3; ++s)
-        Part(scene, "Step", nullptr, Mesh::Box({0.9f, 0.3f, 0.35f}), steps, {-kHalf + 0.7f, -1.05f + 0.3f * float(s), -kHalf - 0.55f - 0.35f * float(2 - s)});
+        Ground(Part(scene, "Step", nullptr, Mesh::Box({0.9f, 0.3f, 0.35f}), steps, {-kHalf + 0.7f, -1.05f + 0.3f * float(s), -kHalf - 0.55f - 0.35f * float(2 - s)}));
+}
+
+/// Tiered stands on four sides with the crowd as a field of round heads in shirt colours.
+void Arena(runtime::Scene& scene) {
+    const MaterialRef stand = Material::Lit({0.09f, 0.09f, 0.11f, 1}, 8);
+    constexpr int kTiers = 4;
+    for (int tier = 0; tier < kTiers; ++tier) {
+        const float inner = 7.5f + 1.2f * float(tier), height = 0.5f + 0.55f * float(tier);
+        const float y = -1.2f + height * 0.5f, length = 2 * inner + 1.2f;
+        for (float sign : {-1.0f, 1.0f}) {
+            Ground(Part(scene, "Stand", nullptr, Mesh::Box({length, height, 1.2f}), stand, {0, y, sign * (inner + 0.6f)}));
+            Ground(Part(scene, "Stand", nullptr, Mesh::Box({1.2f, height, length}), stand, {sign * (inner + 0.6f), y, 0}));
+        }
+    }
+    auto& crowd = scene.CreateObject("Crowd").AddComponent<BillboardRenderer>();
+    std::vector<Vector3> positions;
+    std::vector<float> sizes;
+    std::vector<Color> colors;
+    const Color shirts[6] = {{0.55f, 0.12f, 0.1f, 1}, {0.12f, 0.22f, 0.55f, 1}, {0.5f, 0.5f, 0.52f, 1},
+                             {0.6f, 0.45f, 0.15f, 1}, {0.15f, 0.4f, 0.25f, 1}, {0.35f, 0.3f, 0.4f, 1}};
+    unsigned seed = 7;
+    const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8 & 0xffff; };
+    for (int tier = 0; tier < kTiers; ++tier) {
+        const float inner = 7.5f + 1.2f * float(tier) + 0.6f, y = -1.2f + 0.5f + 0.55f * float(tier) + 0.25f;
+        for (float along = -inner; along <= inner; along += 0.42f)
+            for (int side = 0; side < 4; ++side) {
+                const float jitter = float(next() % 100) / 100.0f * 0.15f;
+                const Vector3 p = side == 0 ? Vector3(along, y, inner) : side == 1 ? Vector3(along, y, -inner)
+                                  : side == 2 ? Vector3(inner, y, along) : Vector3(-inner, y, along);
+                positions.push_back(p + Vector3(0, jitter, 0));
+                sizes.push_back(0.27f);
+                colors.push_back(shirts[next() % 6]);
+            }
+    }
+    crowd.SetParticles(positions, sizes, colors);
+    // The stands sit outside the ring lights: dim the crowd, shine and all.
+    crowd.Material = std::make_shared<Material>("Particle");
+    crowd.Material->State = {5, 10, 4, false, 0};
+    crowd.Material->SetColor("_Color", {0.38f, 0.38f, 0.42f, 1});
 }
 
 void Drops(runtime::Scene& scene, Vector3 from) {
@@ -147,6 +191,7 @@ void BuildRenderDemo(runtime::Scene& scene) {
     light.ShadowDistance = 6;
 
     Ring(scene);
+    Arena(scene);
     Object& red = Figure(scene, "RedFighter", {-0.9f, 0, 0}, 90, {{0.85f, 0.12f, 0.10f, 1}, {0.45f, 0.05f, 0.05f, 1}}, 6);
     Object& blue = Figure(scene, "BlueFighter", {0.9f, 0, 0}, -90, {{0.12f, 0.35f, 0.9f, 1}, {0.05f, 0.12f, 0.4f, 1}}, 10);
     // A pain tint on the blue fighter's head, as the game shows a hit.
@@ -158,11 +203,9 @@ void BuildRenderDemo(runtime::Scene& scene) {
     probe.RenderProbe();
 
     Object& eye = scene.CreateObject("MainCamera");
-    const Vector3 eyePosition(0.6f, 3.3f, -8.2f), lookAt(0, 0.8f, 0);
-    eye.GetTransform().SetPosition(eyePosition);
-    eye.GetTransform().SetRotation(runtime::LookRotation(lookAt - eyePosition));
+    eye.AddComponent<RenderDemoOrbit>();
     auto& camera = eye.AddComponent<Camera>();
-    camera.FieldOfView = 36;
+    camera.FieldOfView = 31;
     auto& gizmos = eye.AddComponent<RenderDemoGizmos>();
     gizmos.Figures = {&red, &blue};
 }

@@ -40,7 +40,8 @@ public:
     static void DrawLines(std::span<const Line> lines, Material& material);
     /// Draws a mesh at `model` with `material` in the current view.
     static void DrawMeshNow(Mesh& mesh, const Matrix4& model, Material& material);
-    /// Draws indexed triangles at `model` with `material` (shader "UI": "_MainTex" × vertex colour).
+    /// Draws indexed triangles at `model` with `material`, never culled (shader "UI": "_MainTex" ×
+    /// vertex colour × "_Color"; give it RenderState::Overlay() to blend).
     static void DrawTriangles(std::span<const UIVertex> vertices, std::span<const std::uint32_t> indices,
                               Material& material, const Matrix4& model = Matrix4(1.0f));
 

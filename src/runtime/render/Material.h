@@ -23,6 +23,8 @@ struct RenderState {
     int ZTest = 4;
     bool ZWrite = true;
     int Cull = 2;
+    /// Alpha blending over what is there, no depth test or writes, no culling (interface, overlays).
+    static RenderState Overlay() { return {5, 10, 0, false, 0}; }
 };
 
 class Material {

@@ -32,7 +32,8 @@ public:
     void GenerateMips();
     /// RGBA8 pixels, bottom row first (needs a GL context).
     std::vector<std::uint8_t> ReadPixels();
-    /// One pixel as 0..1 floats; (0, 0) is the bottom-left.
+    /// One pixel as 0..1 floats; (0, 0) is the bottom-left. Reads the whole texture: for many
+    /// pixels, call ReadPixels once.
     Color ReadPixel(int x, int y);
 
     unsigned GpuTexture() override;

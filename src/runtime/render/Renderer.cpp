@@ -35,9 +35,9 @@ struct Target {
     int x = 0, y = 0, width = 1, height = 1;
 };
 
-struct Transparent {
+struct Queued {
     MeshRenderer* renderer;
-    float distance;
+    float distance;  // m from the camera
 };
 
 /// An image-effect source of one size, reused across frames.
@@ -60,12 +60,13 @@ struct Renderer::Impl {
     Material blit{"Blit"};
     Material billboard{"Particle"};
     std::vector<Camera*> cameras;
-    std::vector<Transparent> transparent;
+    std::vector<Queued> opaque;
+    std::vector<Queued> transparent;
     std::vector<PooledTexture> pool;
     int drawCalls = 0;
 
     explicit Impl(Window& w) : window(w) {
-        sky.State = {1, 0, 0, false, 0};
+        sky.State = {1, 0, 4, false, 0};  // only where the depth is still at the far plane
         blit.State = {1, 0, 0, false, 0};
         billboard.State = {5, 10, 4, false, 0};
         billboard.Transparent = true;
@@ -86,12 +87,13 @@ struct Renderer::Impl {
         else if (flags == CameraClearFlags::Depth)
             glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
-        if (flags == CameraClearFlags::Skybox) context.DrawFullscreen(sky);
     }
 
-    /// Opaque meshes, then transparent ones far to near, then billboards.
-    void DrawScene(std::uint32_t cullingMask, bool withBillboards) {
+    /// Opaque meshes near to far, the backdrop where nothing was drawn, transparent meshes far
+    /// to near, then billboards.
+    void DrawScene(std::uint32_t cullingMask, bool withBillboards, bool withSky) {
         const Frustum frustum(context.Current.Projection * context.Current.ViewMatrix);
+        opaque.clear();
         transparent.clear();
         for (MeshRenderer* r : RenderRegistry<MeshRenderer>::All()) {
             if (!Visible(*r, cullingMask)) continue;
@@ -99,15 +101,18 @@ struct Renderer::Impl {
             const Vector3 scale = glm::abs(t.LossyScale());
             const Vector3 centre = t.TransformPoint(r->Mesh->BoundsCenter());
             if (!frustum.Intersects(centre, r->Mesh->BoundsRadius() * std::max({scale.x, scale.y, scale.z}))) continue;
-            if (r->SharedMaterial->Transparent) {
-                transparent.push_back({r, glm::length(centre - context.Current.CameraPosition)});
-                continue;
-            }
-            Draw(*r);
+            // Distance to the nearest point of the bounds, so a huge floor does not sort last.
+            const float radius = r->Mesh->BoundsRadius() * std::max({scale.x, scale.y, scale.z});
+            const float distance = glm::length(centre - context.Current.CameraPosition) - radius;
+            (r->SharedMaterial->Transparent ? transparent : opaque).push_back({r, distance});
         }
-        std::sort(transparent.begin(), transparent.end(),
-                  [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
-        for (const Transparent& t : transparent) Draw(*t.renderer);
+        // Near to far lets the depth test skip hidden fragments, which is most of the cost on a
+        // software rasteriser.
+        std::sort(opaque.begin(), opaque.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
+        for (const Queued& q : opaque) Draw(*q.renderer);
+        if (withSky) context.DrawFullscreen(sky);
+        std::sort(transparent.begin(), transparent.end(), [](const Queued& a, const Queued& b) { return a.distance > b.distance; });
+        for (const Queued& q : transparent) Draw(*q.renderer);
         if (!withBillboards) return;
         for (BillboardRenderer* b : RenderRegistry<BillboardRenderer>::All()) {
             if (!(cullingMask >> b->GetObject().Layer() & 1u)) continue;
@@ -158,7 +163,7 @@ struct Renderer::Impl {
                 Bind({framebuffer, 0, 0, probe->Resolution, probe->Resolution});
                 context.Current.ViewMatrix = glm::lookAt(position, position + forward[std::size_t(face)], up[std::size_t(face)]);
                 Clear(CameraClearFlags::Skybox, {0, 0, 0, 1});
-                DrawScene(probe->CullingMask, false);
+                DrawScene(probe->CullingMask, false, true);
             }
             glFrontFace(GL_CW);
             probe->MarkRendered();
@@ -199,6 +204,7 @@ void Renderer::RenderFrame() {
     m.context.SetActive(true);
     m.context.DrawCalls = 0;
     glFrontFace(GL_CW);
+    glEnable(GL_MULTISAMPLE);
     m.Bind({0, 0, 0, Screen::Width(), Screen::Height()});
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -207,8 +213,15 @@ void Renderer::RenderFrame() {
     m.PrepareLighting();
     m.CaptureProbes();
 
+    // Insertion sort by Depth: stable (equal depths keep their enable order) and, unlike
+    // std::stable_sort, free of allocations; there are only a few cameras.
     m.cameras = RenderRegistry<Camera>::All();
-    std::stable_sort(m.cameras.begin(), m.cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
+    for (std::size_t i = 1; i < m.cameras.size(); ++i) {
+        Camera* camera = m.cameras[i];
+        std::size_t j = i;
+        for (; j > 0 && m.cameras[j - 1]->Depth > camera->Depth; --j) m.cameras[j] = m.cameras[j - 1];
+        m.cameras[j] = camera;
+    }
     for (Camera* camera : m.cameras) RenderCamera(*camera);
 
     m.Bind({0, 0, 0, Screen::Width(), Screen::Height()});
@@ -239,7 +252,7 @@ void Renderer::RenderCamera(Camera& camera) {
     m.context.Current = {camera.WorldToCameraMatrix(), camera.ProjectionMatrix(), camera.GetTransform().Position()};
     m.Bind(target);
     m.Clear(camera.ClearFlags, camera.BackgroundColor);
-    m.DrawScene(camera.CullingMask, true);
+    m.DrawScene(camera.CullingMask, true, camera.ClearFlags == CameraClearFlags::Skybox);
     m.Bind(target);
     camera.OnPostRender.RaiseGuarded("render", camera);
     if (source) {

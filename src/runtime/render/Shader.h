@@ -18,7 +18,8 @@ public:
 
 class Shader {
 public:
-    /// The shared shader with this name ("Lit", "Unlit", "Hidden/Internal-Colored", ...).
+    /// The shared shader with this name: "Lit", "UI", "Particle", "Blit", "Sky",
+    /// "Hidden/Internal-Colored" (lines), or any other pair of files in the directory.
     /// Throws ShaderError when its .frag does not exist.
     static std::shared_ptr<Shader> Find(std::string_view name);
     /// Where shader files are read from (assets/shaders by default).

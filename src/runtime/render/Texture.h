@@ -3,7 +3,8 @@
 // created and configured headless.
 namespace runtime::render {
 
-enum class FilterMode { Point, Bilinear, Trilinear };
+/// Render textures with mips always blend between levels when minified.
+enum class FilterMode { Point, Bilinear };
 
 class Texture {
 public:

@@ -19,6 +19,7 @@ struct WindowOptions {
     bool Fullscreen = false;
     bool VSync = true;
     bool Hidden = false;  ///< for tests and screenshots: render without showing it
+    int Samples = 4;      ///< multisampling of the window's image (0 for none; falls back to none)
     std::string Title = "Ringside";
 };
 

@@ -12,6 +12,8 @@
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/ReflectionProbe.h"
 #include "runtime/render/RenderTexture.h"
+#include "runtime/render/Texture2D.h"
+#include "runtime/render/WindowedApp.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +30,7 @@ const Color kBackground{0, 0, 0, 1};
 class RenderScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        _folder = fixtures::MakeTempFolder();
-        WindowOptions window;
-        window.Width = 320;
-        window.Height = 240;
-        window.Hidden = true;
-        window.VSync = false;
-        try {
-            _app = std::make_unique<Application>(ApplicationOptions{.Headless = false, .DataDirectory = _folder}, window);
-        } catch (const WindowError& e) {
-            GTEST_SKIP() << "no display server to draw on: " << e.what();
-        }
+        OPEN_WINDOW_OR_SKIP(_app, 320, 240);
         Object& eye = Object::Create("Camera");
         camera = &eye.AddComponent<Camera>();
         camera->ClearFlags = CameraClearFlags::SolidColor;
@@ -48,11 +40,7 @@ protected:
         Object::Create("Light").AddComponent<Light>().GetTransform().SetRotation(Euler({50, 20, 0}));
     }
 
-    void TearDown() override {
-        _app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_folder, ec);
-    }
+    void TearDown() override { _app.reset(); }
 
     MeshRenderer& AddBox(Vector3 position, Color color, Vector3 size = {1, 1, 1}) {
         Object& box = Object::Create("Box");
@@ -60,7 +48,7 @@ protected:
         return box.AddComponent<MeshRenderer>(Mesh::Box(size), Material::Lit(color));
     }
 
-    void Frame() { _app->Frame(0.01f); }
+    void Frame() { _app->Frames(1); }
 
     Color PixelAt(Vector3 world) {
         const Vector3 p = camera->WorldToScreenPoint(world);
@@ -73,8 +61,7 @@ protected:
     Camera* camera = nullptr;
 
 private:
-    std::filesystem::path _folder;
-    std::unique_ptr<Application> _app;
+    std::unique_ptr<fixtures::WindowedApp> _app;
 };
 
 TEST_F(RenderScene, LitBoxIsDrawnWhereTheCameraProjectsIt) {
@@ -205,6 +192,48 @@ TEST_F(RenderScene, ScreenshotWritesAPng) {
     in.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     std::filesystem::remove(file);
+}
+
+TEST_F(RenderScene, CamerasDrawInDepthOrder) {
+    // The later camera clears nothing, so its box lands on top of the first camera's picture.
+    AddBox({0, 0, 8}, {0.9f, 0.1f, 0.1f, 1}).GetObject().SetLayer(1);
+    AddBox({0, 0, 8}, {0.1f, 0.1f, 0.9f, 1}, {0.5f, 0.5f, 0.5f}).GetObject().SetLayer(2);
+    Camera& overlay = Object::Create("Overlay").AddComponent<Camera>();
+    overlay.TargetTexture = target;
+    overlay.FieldOfView = camera->FieldOfView;
+    overlay.ClearFlags = CameraClearFlags::Depth;
+    overlay.CullingMask = 1u << 2;
+    camera->CullingMask = 1u << 1;
+    overlay.Depth = -1;
+    camera->Depth = 0;
+    Frame();
+    EXPECT_GT(PixelAt({0, 0, 8}).r, 0.3f) << "the main camera drew last, over the overlay";
+    overlay.Depth = 1;
+    Frame();
+    EXPECT_GT(PixelAt({0, 0, 8}).b, 0.3f) << "now the overlay draws last";
+    EXPECT_GT(PixelAt({0.4f, 0.4f, 8}).r, 0.3f) << "and leaves the first picture around its box";
+}
+
+TEST_F(RenderScene, InterfaceTrianglesSampleAnAlphaTexture) {
+    // A 2×1 glyph-like texture: left texel opaque, right texel clear, stretched over a quad.
+    auto glyph = std::make_shared<Texture2D>(2, 1, TextureFormat::Alpha8);
+    const std::uint8_t alpha[] = {255, 0};
+    glyph->SetPixels(alpha);
+    glyph->Filter = FilterMode::Point;
+    Material ui("UI");
+    ui.State = RenderState::Overlay();
+    ui.SetTexture("_MainTex", glyph);
+    const Color yellow{1, 1, 0, 1};
+    const UIVertex quad[] = {{{-1, -1, 5}, {0, 0}, yellow}, {{1, -1, 5}, {1, 0}, yellow},
+                             {{1, 1, 5}, {1, 1}, yellow}, {{-1, 1, 5}, {0, 1}, yellow}};
+    const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+    camera->OnPostRender.Add([&](Camera&) { Graphics::DrawTriangles(quad, indices, ui); });
+    Frame();
+    const Color left = PixelAt({-0.5f, 0, 5}), right = PixelAt({0.5f, 0, 5});
+    EXPECT_GT(left.r, 0.9f);
+    EXPECT_GT(left.g, 0.9f);
+    EXPECT_LT(left.b, 0.1f);
+    EXPECT_TRUE(IsBackground(right)) << "the clear texel blends to nothing";
 }
 
 TEST(RenderAssets, MissingShaderNamesTheFile) {
