@@ -17,6 +17,8 @@
 
 #include <glm/glm.hpp>
 
+#include <stdexcept>
+
 namespace Assets::Scripts {
 
 using Ragdolls::Engine::Clock;
@@ -64,6 +66,7 @@ void WrestlerDamage::OnCollision(const runtime::physics::Collision& collision, B
     part->Pain = runtime::Clamp01(part->Pain + speed * part->DamageSensitivity * 0.01f);
     const BodyPart* other = collision.collider ? collision.collider->GetObject().GetComponent<BodyPart>() : nullptr;
     if (other) {
+        if (!other->Owner) throw std::logic_error("body part \"" + other->Name + "\" has no owning wrestler");
         if (other->Owner.Get() == Wrestler || other->Owner->Health->Health() <= 0) return;
         HitByBodyPart(collision, *part, *other);
     } else {

@@ -191,3 +191,14 @@ TEST_F(PainTint, ClearPainRestoresEveryPartAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WrestlerDamage, StrikerWithoutAnOwnerIsAnAuthoringError) {
+    Ring ring;
+    BodyPart& hand = ring.Left.Part("Hand_L");
+    hand.Owner = nullptr;
+    EXPECT_THROW(ring.Right.Damage->OnCollision(Contact(20, hand), &ring.Right.Part("Chest")), std::logic_error);
+}
+
+}  // namespace
