@@ -4,11 +4,14 @@
 #include "runtime/app/CommandLine.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/physics/World.h"
-#include "scenes/SandboxScene.h"
 #include "runtime/render/Window.h"
+#include "scenes/GameScene.h"
+#include "scenes/HeadlessMatch.h"
+#include "scenes/SandboxScene.h"
 #include "scenes/Scenes.h"
 
 #include <fmt/format.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <cstdio>
 
@@ -25,7 +28,11 @@ runtime::CommandLine DeclareOptions() {
         .Option("window", "WxH", "window size in screen units (default 1280x720)")
         .Flag("fullscreen", "start fullscreen (F11 toggles)")
         .Flag("no-vsync", "do not wait for the display; the frame limiter holds the target rate")
-        .Option("screenshot", "FILE", "write the last frame of the run (see --frames) as a PNG and exit");
+        .Option("screenshot", "FILE", "write the last frame of the run (see --frames) as a PNG and exit")
+        .Option("seed", "S", "headless match: nudge the starting places with this seed")
+        .Flag("idle", "headless match with no input for either fighter")
+        .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
+        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)");
     return cli;
 }
 
@@ -44,11 +51,15 @@ runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli
     return window;
 }
 
+Scenes::GameLaunch LaunchFromOptions(const runtime::CommandLine& cli) {
+    return {.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)), .BotVsBot = cli.Has("bot-vs-bot")};
+}
+
 int RunWindowed(const runtime::CommandLine& cli) {
     const auto screenshot = cli.Value("screenshot");
     const long frames = cli.Integer("frames", screenshot ? 30 : -1, 1, 100'000'000);
     runtime::Application app({.Headless = false, .DataDirectory = {}}, WindowFromOptions(cli));
-    Scenes::RegisterAll();
+    Scenes::RegisterAll(LaunchFromOptions(cli));
     runtime::SceneManager::LoadScene(cli.Value("scene").value_or(Scenes::First));
     if (!screenshot) {
         app.Run(frames);
@@ -64,7 +75,14 @@ int RunHeadless(const runtime::CommandLine& cli) {
     const long frames = cli.Integer("frames", 1000, 0, 100'000'000);
     const float dt = static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0));
     runtime::Application app({.Headless = true, .DataDirectory = {}});
-    Scenes::RegisterAll();
+    Scenes::RegisterAll(LaunchFromOptions(cli));
+    if (cli.Has("idle") || cli.Has("bot-vs-bot")) {
+        using Control = Scenes::HeadlessMatchOptions::Control;
+        fmt::print("{}\n", Scenes::RunHeadlessMatch({.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
+                                                     .Drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : Control::Idle,
+                                                     .Seconds = cli.Number("seconds", 60, 0, 3600)}));
+        return 0;
+    }
     const std::string scene = cli.Value("scene").value_or(Scenes::First);
     runtime::SceneManager::LoadScene(scene);
     app.RunFrames(frames, dt);
@@ -78,6 +96,7 @@ int RunHeadless(const runtime::CommandLine& cli) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    spdlog::set_default_logger(spdlog::stderr_color_mt("ringside"));  // stdout carries the reports
     runtime::CommandLine cli = DeclareOptions();
     try {
         cli.Parse(argc, argv);

@@ -2,15 +2,17 @@
 
 #include "runtime/core/SceneManager.h"
 #include "scenes/EmptyScene.h"
-#include "scenes/SandboxScene.h"
+#include "scenes/GameScene.h"
 #include "scenes/RenderDemoScene.h"
+#include "scenes/SandboxScene.h"
 
 namespace Scenes {
 
-void RegisterAll() {
+void RegisterAll(const GameLaunch& launch) {
     runtime::SceneManager::Register("Empty", BuildEmpty);
     runtime::SceneManager::Register("sandbox", BuildSandbox);
     runtime::SceneManager::Register("RenderDemo", BuildRenderDemo);
+    runtime::SceneManager::Register("Game", [launch](runtime::Scene& scene) { BuildGame(scene, launch); });
 }
 
 }  // namespace Scenes

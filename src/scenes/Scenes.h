@@ -1,9 +1,12 @@
 #pragma once
+#include "scenes/GameScene.h"
+
 // Every scene the game can load, registered in build-index order.
 namespace Scenes {
 
-/// Registers all scenes with the scene manager of the running application.
-void RegisterAll();
+/// Registers all scenes with the scene manager of the running application; matches start as
+/// `launch` says.
+void RegisterAll(const GameLaunch& launch = {});
 
 /// The scene a plain launch opens.
 inline constexpr const char* First = "Empty";

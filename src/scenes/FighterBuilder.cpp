@@ -1,0 +1,126 @@
+#include "scenes/FighterBuilder.h"
+
+#include "game/match/GameLayers.h"
+#include "game/ragdoll/BodyPart.h"
+#include "game/ragdoll/CharacterBuilder.h"
+#include "game/ragdoll/PuppetBodyParts.h"
+#include "game/ragdoll/PuppetPoseControl.h"
+#include "game/wrestler/Wrestler.h"
+#include "game/wrestler/WrestlerHealth.h"
+#include "game/wrestler/WrestlerLocomotion.h"
+#include "runtime/core/Object.h"
+#include "runtime/physics/BoxCollider.h"
+#include "runtime/physics/CapsuleCollider.h"
+#include "runtime/physics/RigidBody.h"
+#include "runtime/physics/SphereCollider.h"
+#include "runtime/render/Material.h"
+#include "runtime/render/Mesh.h"
+#include "runtime/render/MeshRenderer.h"
+
+#include <stdexcept>
+
+namespace Scenes {
+
+using namespace Assets::Scripts;
+using Ragdolls::Engine::Physics::BodyPart;
+using Ragdolls::Engine::Physics::CharacterBuilder;
+using Ragdolls::Engine::Physics::CharacterDefinition;
+using runtime::Object;
+using runtime::Vector3;
+using namespace runtime::render;
+
+namespace {
+
+struct Palette {
+    std::shared_ptr<Material> skin, shirt, trunks, gloves;
+};
+
+const std::shared_ptr<Material>& MaterialFor(const std::string& part, const Palette& p) {
+    if (part == "Chest" || part == "Spine") return p.shirt;
+    if (part == "Hips" || part.rfind("Foot", 0) == 0 || part.rfind("LowerLeg", 0) == 0) return p.trunks;
+    if (part.rfind("Hand", 0) == 0) return p.gloves;
+    return p.skin;
+}
+
+/// A mesh matching the part's collider, on a child object so the collider frame stays as built.
+void AddLook(BodyPart& part, const Palette& palette) {
+    Object& visual = Object::Create(part.Name + "_Look", &part.GetTransform());
+    visual.SetLayer(part.GetObject().Layer());
+    std::shared_ptr<Mesh> mesh;
+    if (auto* box = part.GetObject().GetComponent<runtime::physics::BoxCollider>()) {
+        mesh = Mesh::Box(box->Size());
+        visual.GetTransform().SetLocalPosition(box->Center());
+    } else if (auto* sphere = part.GetObject().GetComponent<runtime::physics::SphereCollider>()) {
+        mesh = Mesh::Sphere(sphere->Radius());
+        visual.GetTransform().SetLocalPosition(sphere->Center());
+    } else if (auto* capsule = part.GetObject().GetComponent<runtime::physics::CapsuleCollider>()) {
+        mesh = Mesh::Capsule(capsule->Radius(), capsule->Height());
+        visual.GetTransform().SetLocalPosition(capsule->Center());
+        const Vector3 axis = capsule->Direction() == 0 ? Vector3(1, 0, 0) : capsule->Direction() == 1 ? Vector3(0, 1, 0) : Vector3(0, 0, 1);
+        visual.GetTransform().SetLocalRotation(runtime::FromToRotation({0, 1, 0}, axis));
+    } else {
+        return;
+    }
+    visual.AddComponent<MeshRenderer>(std::move(mesh), MaterialFor(part.Name, palette));
+}
+
+runtime::physics::RigidBody& BodyOf(Wrestler& w, const char* name) {
+    BodyPart* part = w.BodyParts->GetBodyPart(name);
+    if (!part || !part->Body) throw std::runtime_error(std::string("the character has no body part ") + name);
+    return *part->Body;
+}
+
+}  // namespace
+
+Wrestler& BuildFighter(const CharacterDefinition& character, const FighterSetup& setup) {
+    const auto built = CharacterBuilder::Build(character, setup.Position, setup.Facing);
+    Object& root = *built.Root;
+    root.SetName(setup.Name);
+
+    const Palette palette{Material::Lit({0.86f, 0.64f, 0.50f, 1}, 24), Material::Lit(setup.Main, 40, 0.06f),
+                          Material::Lit(setup.Dark, 60, 0.1f), Material::Lit(setup.Main, 80, 0.15f)};
+    auto& wrestler = root.AddComponent<Wrestler>();
+    wrestler.Name = setup.Name;
+    wrestler.BodyParts = built.BodyParts;
+    wrestler.PoseControl = built.PoseControl;
+    for (const auto& part : built.BodyParts->BodyParts) {
+        part->Owner = &wrestler;
+        part->GetObject().SetLayer(setup.Layer);
+        AddLook(*part, palette);
+    }
+
+    auto& health = root.AddComponent<WrestlerHealth>();
+    health.Wrestler = &wrestler;
+    wrestler.Health = &health;
+
+    auto& locomotion = root.AddComponent<WrestlerLocomotion>();
+    locomotion.Wrestler = &wrestler;
+    wrestler.Locomotion = &locomotion;
+    locomotion.Hips = &BodyOf(wrestler, "Hips");
+    locomotion.Spine = &BodyOf(wrestler, "Spine");
+    locomotion.Chest = &BodyOf(wrestler, "Chest");
+    locomotion.ChestTarget = &locomotion.Chest->GetObject();
+    locomotion.LeftFoot = &BodyOf(wrestler, "Foot_L");
+    locomotion.RightFoot = &BodyOf(wrestler, "Foot_R");
+    locomotion.Head = built.BodyParts->GetBodyPart("Head");
+    locomotion.Hands = {built.BodyParts->GetBodyPart("Hand_L"), built.BodyParts->GetBodyPart("Hand_R")};
+    locomotion.Orientation = &Object::Create("Orientation", &root.GetTransform());
+    locomotion.WalkForward = setup.Forward;
+    locomotion.WalkBack = setup.Back;
+    locomotion.AttackKey = setup.Attack;
+    locomotion.DisqualificationLayer = GameLayers::OutsideRing;
+    return wrestler;
+}
+
+void MakeOpponents(Wrestler& a, Wrestler& b) {
+    for (auto [self, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        WrestlerLocomotion& l = *self->Locomotion;
+        l.Opponent = other;
+        l.OpponentChest = other->Locomotion->Chest;
+        l.OpponentLayer = other->BodyParts->BodyParts.front()->GetObject().Layer();
+        l.GroundLayers = GameLayers::Mask(GameLayers::Ring) | GameLayers::Mask(GameLayers::OutsideRing) |
+                         GameLayers::Mask(l.OpponentLayer);
+    }
+}
+
+}  // namespace Scenes

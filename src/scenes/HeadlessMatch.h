@@ -1,0 +1,19 @@
+#pragma once
+// A match run without a window for tuning and tests: the "Game" scene with no input, with a
+// held forward key, or with a bot on each side, until a fighter fails or time runs out.
+#include <string>
+
+namespace Scenes {
+
+struct HeadlessMatchOptions {
+    enum class Control { Idle, Forward, BotVsBot };
+    unsigned Seed = 1;
+    Control Drive = Control::Idle;
+    double Seconds = 60;          ///< of game time
+    float FrameTime = 1.0f / 60;  ///< s
+};
+
+/// Runs the match in the live (headless) application; returns its one-line JSON report.
+std::string RunHeadlessMatch(const HeadlessMatchOptions& options);
+
+}  // namespace Scenes
