@@ -50,6 +50,7 @@ runtime::particles::ParticleSystem& Template(const char* name, bool looping) {
 }  // namespace
 
 BodyPart& Fighter::Part(const std::string& name) const { return *Wrestler->BodyParts->GetBodyPart(name); }
+const std::vector<runtime::Ref<BodyPart>>& Fighter::Parts() const { return Wrestler->BodyParts->BodyParts; }
 
 Ring::Ring(bool start) {
     auto& audio = Object::Create("Audio").AddComponent<AudioManager>();

@@ -33,6 +33,7 @@ struct Fighter {
     std::vector<float> HealthAnnounced;
 
     BodyPart& Part(const std::string& name) const;
+    const std::vector<runtime::Ref<BodyPart>>& Parts() const;
 };
 
 struct Sound {

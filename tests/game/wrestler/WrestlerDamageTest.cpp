@@ -202,3 +202,22 @@ TEST(WrestlerDamage, StrikerWithoutAnOwnerIsAnAuthoringError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine's own contacts reach the handler: a fighter thrown down onto the floor.
+TEST(WrestlerDamage, ThrownOntoTheFloorHurts) {
+    Ring ring;
+    for (const auto& part : ring.Right.Parts()) part->Body->SetVelocity({0, -8, 0});
+    for (int i = 0; i < 30; ++i) Ragdolls::Engine::Clock::SimulatePhysics(0.01f);
+    float pain = 0;
+    for (const auto& part : ring.Right.Parts()) pain = std::max(pain, part->Pain);
+    EXPECT_GT(pain, 0.03f);
+    EXPECT_LT(ring.Right.Health->Health(), 99.0f);
+    EXPECT_GT(ring.Right.Health->Health(), 50.0f);
+    EXPECT_FALSE(ring.Sounds.empty());
+    for (const Sound& s : ring.Sounds) EXPECT_EQ(s.Name, "GenericHit");
+    EXPECT_EQ(ring.Left.Health->Health(), 100) << "the other fighter stood still";
+}
+
+}  // namespace
