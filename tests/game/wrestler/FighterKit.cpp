@@ -15,9 +15,9 @@
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/audio/AudioClip.h"
 #include "runtime/core/Object.h"
-#include "runtime/particles/ParticleSystem.h"
 #include "runtime/physics/BoxCollider.h"
 #include "runtime/physics/RigidBody.h"
+#include "scenes/EffectsBuilder.h"
 
 namespace wrestler_tests {
 
@@ -27,38 +27,19 @@ using Ragdolls::Engine::Physics::CharacterDefinition;
 using runtime::Object;
 using runtime::Vector3;
 
-namespace {
-
-runtime::EventHandle soundListener = 0, splashListener = 0, flowListener = 0;
-
-void AddEffect(AudioManager& manager, const std::string& name) {
-    auto& source = Object::Create(name, &manager.GetTransform()).AddComponent<runtime::audio::AudioSource>();
-    source.SetClip(std::make_shared<runtime::audio::AudioClip>(name, std::vector<std::int16_t>(441, 1000), 22050));
-    manager.SoundFX.push_back({&source, 1, 1});
-}
-
-runtime::particles::ParticleSystem& Template(const char* name, bool looping) {
-    Object& o = Object::Create(name);
-    o.SetActive(false);  // a template never runs itself
-    runtime::particles::ParticleSystemSettings settings;
-    settings.Looping = looping;
-    settings.Emission.RateOverTime = 0;
-    settings.StartLifetime = 0.2f;
-    return o.AddComponent<runtime::particles::ParticleSystem>(settings);
-}
-
-}  // namespace
-
 BodyPart& Fighter::Part(const std::string& name) const { return *Wrestler->BodyParts->GetBodyPart(name); }
 const std::vector<runtime::Ref<BodyPart>>& Fighter::Parts() const { return Wrestler->BodyParts->BodyParts; }
 
 Ring::Ring(bool start) {
+    // Short clips of the game's effect names keep the fixture quick to build.
     auto& audio = Object::Create("Audio").AddComponent<AudioManager>();
-    for (const char* name : {"Punch", "GenericHit", "Dismember"}) AddEffect(audio, name);
-    auto& blood = Object::Create("Blood").AddComponent<BloodManager>();
-    blood.Blood = &Template("StumpFlow", true);
-    blood.BloodOneShot = &Template("Splash", false);
-    blood.OnAwake();
+    for (const char* name : {"Punch", "GenericHit", "Dismember"}) {
+        auto& source = Object::Create(name, &audio.GetTransform()).AddComponent<runtime::audio::AudioSource>();
+        source.SetClip(std::make_shared<runtime::audio::AudioClip>(name, std::vector<std::int16_t>(441, 1000), 22050));
+        audio.SoundFX.push_back({&source, 1, 1});
+    }
+    Scenes::BuildBloodManager(runtime::SceneManager::ActiveScene());
+    Object::FindObjectOfType<BloodManager>()->OnAwake();
 
     Object& floor = Object::Create("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
@@ -73,12 +54,12 @@ Ring::Ring(bool start) {
         f->Locomotion->Opponent = other.Wrestler;
         f->Locomotion->OpponentChest = other.Part("Chest").Body;
     }
-    soundListener = AudioManager::OnPlaySound.Add([this](const std::string& name, bool, bool, float volume, float pitch) {
+    _onSound = AudioManager::OnPlaySound.Add([this](const std::string& name, bool, bool, float volume, float pitch) {
         Sounds.push_back({name, volume, pitch});
         Events.push_back("sound " + name);
     });
-    splashListener = BloodManager::OnBloodOneShot.Add([this](float m, Vector3, Vector3) { Splashes.push_back(m); });
-    flowListener = BloodManager::OnBloodStarted.Add([this](BodyPart* part) { BloodStartedAt.push_back(part->Name); });
+    _onSplash = BloodManager::OnBloodOneShot.Add([this](float m, Vector3, Vector3) { Splashes.push_back(m); });
+    _onFlow = BloodManager::OnBloodStarted.Add([this](BodyPart* part) { BloodStartedAt.push_back(part->Name); });
     if (!start) return;
     for (Fighter* f : {&Left, &Right}) {
         f->Damage->OnStart();
@@ -88,9 +69,9 @@ Ring::Ring(bool start) {
 }
 
 Ring::~Ring() {
-    AudioManager::OnPlaySound.Remove(soundListener);
-    BloodManager::OnBloodOneShot.Remove(splashListener);
-    BloodManager::OnBloodStarted.Remove(flowListener);
+    AudioManager::OnPlaySound.Remove(_onSound);
+    BloodManager::OnBloodOneShot.Remove(_onSplash);
+    BloodManager::OnBloodStarted.Remove(_onFlow);
     Bot::Enabled = false;
     GameUI::MultiPlayerGame = false;
     SettingsManager::Current = {};

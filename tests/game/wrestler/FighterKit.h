@@ -1,7 +1,7 @@
 #pragma once
 // Two bundled wrestlers facing each other along x, with their health, locomotion, damage and
-// dismemberment wired as the game scene wires them, and live audio and blood managers whose
-// announcements are recorded. No clock runs: tests drive the handlers and frames themselves.
+// dismemberment wired as the game scene wires them, an audio manager with the game's effect names
+// and the game's blood manager, whose announcements are recorded. No clock runs: tests drive the handlers and frames themselves.
 #include "fixtures/HeadlessApp.h"
 #include "game/ragdoll/BodyPart.h"
 #include "runtime/core/Math.h"
@@ -62,6 +62,8 @@ public:
 private:
     Fighter Build(const std::string& name, runtime::Vector3 hips, runtime::Vector3 facing);
     void Record(Fighter& fighter);
+
+    runtime::EventHandle _onSound = 0, _onSplash = 0, _onFlow = 0;
 };
 
 /// A collision that began against `other` at a relative speed of `speed` m/s.
