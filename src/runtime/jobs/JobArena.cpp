@@ -24,7 +24,7 @@ int JobArena::Workers() const { return _impl->arena.max_concurrency(); }
 
 void JobArena::ParallelFor(int batches, const std::function<void(int)>& batch) {
     if (batches <= 0) return;
-    Execute([&] {
+    _impl->arena.execute([&] {
         tbb::parallel_for(tbb::blocked_range<int>(0, batches, 1),
                           [&](const tbb::blocked_range<int>& range) {
                               for (int i = range.begin(); i != range.end(); ++i) batch(i);
@@ -33,6 +33,6 @@ void JobArena::ParallelFor(int batches, const std::function<void(int)>& batch) {
     });
 }
 
-void JobArena::Execute(const std::function<void()>& work) { _impl->arena.execute(work); }
+void JobArena::Enqueue(std::function<void()> work) { _impl->arena.enqueue(std::move(work)); }
 
 }  // namespace runtime

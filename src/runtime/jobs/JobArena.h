@@ -22,8 +22,8 @@ public:
     /// Runs batch(i) for every i in [0, batches) on the arena's threads and returns when all
     /// have finished. Safe to call from inside a job of this arena.
     void ParallelFor(int batches, const std::function<void(int batch)>& batch);
-    /// Runs `work` inside the arena on the calling thread (used by JobGroup).
-    void Execute(const std::function<void()>& work);
+    /// Hands `work` to a worker of the arena and returns at once (used by JobGroup).
+    void Enqueue(std::function<void()> work);
 
 private:
     struct Impl;
