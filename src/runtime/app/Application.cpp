@@ -16,6 +16,7 @@ static std::filesystem::path ChooseDataDirectory(const ApplicationOptions& optio
 Application::Application(ApplicationOptions options)
     : _options(std::move(options)),
       _dataDirectory(ChooseDataDirectory(_options)),
+      _audio(_options.Headless ? audio::AudioOutput::Rendered : audio::AudioOutput::Speakers),
       _store(_dataDirectory / "prefs.sqlite") {
     if (s_instance) throw std::logic_error("only one Application may exist at a time");
     Time::Reset();

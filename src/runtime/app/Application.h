@@ -5,6 +5,7 @@
 //   10 frame-rate limiter
 // Headless applications have no window and take their frame time from the caller, so whole
 // matches run deterministically in tests.
+#include "runtime/audio/AudioDevice.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/RoutineRunner.h"
 #include "runtime/core/SceneManager.h"
@@ -47,6 +48,7 @@ private:
     // Declaration order is teardown order reversed: scenes go first, routines last.
     RoutineRunner _routines;
     physics::World _physics;
+    audio::AudioDevice _audio;
     KeyValueStore _store;
     SceneManager _scenes;
     static Application* s_instance;
