@@ -1,13 +1,23 @@
 #include "runtime/jobs/JobArena.h"
 
 #include <tbb/parallel_for.h>
+#include <tbb/info.h>
 #include <tbb/task_arena.h>
+
+#include <algorithm>
 
 namespace runtime {
 
+namespace {
+
+// oneTBB keeps one core for the thread that started it, so that is the most workers there are.
+int WorkerLimit() { return std::max(1, tbb::info::default_concurrency() - 1); }
+
+}  // namespace
+
 // No slot is reserved for the calling thread, so a one-worker arena really runs one thread.
 struct JobArena::Impl {
-    explicit Impl(int workers) : arena(workers > 0 ? workers : tbb::task_arena::automatic, 0) {}
+    explicit Impl(int workers) : arena(workers > 0 ? std::min(workers, WorkerLimit()) : WorkerLimit(), 0) {}
     tbb::task_arena arena;
 };
 

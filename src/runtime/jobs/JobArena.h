@@ -9,13 +9,13 @@ namespace runtime {
 
 class JobArena {
 public:
-    /// `workers` threads at most; 0 means one per core.
+    /// `workers` threads at most; 0 means every core but the one of the thread that schedules.
     explicit JobArena(int workers = 0);
     ~JobArena();
     JobArena(const JobArena&) = delete;
     JobArena& operator=(const JobArena&) = delete;
 
-    /// The arena shared by the engine's systems: all cores.
+    /// The arena shared by the engine's systems: every worker there is.
     static JobArena& Default();
 
     int Workers() const;
