@@ -42,7 +42,7 @@ struct Splash {
         }
     }
     SelfCollisionParticles View() {
-        return {static_cast<int>(Positions.size()), Positions.data(), Velocities.data(), Sizes.data(), 1};
+        return {static_cast<int>(Positions.size()), Positions.data(), Velocities.data(), Sizes.data()};
     }
     std::vector<Vector3> Positions, Velocities;
     std::vector<float> Sizes;
