@@ -1,6 +1,6 @@
 // Time of one self-collision update of a blood splash: our jobs on every core, on two workers
 // and on one, against testing every pair with the same corrections on one thread. Prints a
-// table for a note after Google Benchmark's own report.
+// table for a note after Google Benchmark's own report (medians with --benchmark_repetitions=N).
 #include "game/effects/SelfCollision.h"
 #include "runtime/jobs/JobArena.h"
 #include "runtime/jobs/JobGroup.h"
@@ -110,7 +110,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
+            // With --benchmark_repetitions the table takes the medians.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
             const int count = std::stoi(run.run_name.args);
             const std::string& variant = run.run_name.function_name;
             _ms[count][variant] = run.GetAdjustedRealTime();  // in the benchmarks' unit, ms
