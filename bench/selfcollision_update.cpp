@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <thread>
@@ -122,8 +123,11 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         const int cores = runtime::JobArena::Default().Workers();
-        fmt::print("\nSelf-collision update, blood splash, {} cores ({} hardware threads); ms per update\n\n", cores,
-                   std::thread::hardware_concurrency());
+        double load[1] = {0};
+        getloadavg(load, 1);  // other work on the machine skews every figure
+        fmt::print("\nSelf-collision update, blood splash, {} worker cores of {} hardware threads, load average {:.1f}; "
+                   "ms per update\n\n",
+                   cores, std::thread::hardware_concurrency(), load[0]);
         fmt::print("| drops | approaching pairs | all pairs, 1 thread | jobs, 1 worker | jobs, 2 workers | jobs, {} cores "
                    "| all pairs / {} cores | 1 / 2 workers |\n",
                    cores, cores);
