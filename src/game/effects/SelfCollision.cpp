@@ -51,6 +51,7 @@ void SelfCollision::OnDisable() {
 
 void SelfCollision::Schedule(runtime::particles::ParticleData& particles) {
     if (!m_ParticleSystem || !m_Collisions) return;
+    _jobs->Complete();  // the system completes before it updates; this keeps a stray call safe too
     m_CollisionJob.bounce = m_ParticleSystem->Settings().Collision.Bounce;
     m_Particles = {particles.Count, particles.Positions.data(), particles.Velocities.data(), particles.Sizes.data()};
     // Only `this` is captured, so scheduling allocates no closure; the system completes the
