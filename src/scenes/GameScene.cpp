@@ -3,6 +3,7 @@
 #include "game/frame/SceneData.h"
 #include "game/match/GameLayers.h"
 #include "game/ragdoll/CharacterDefinition.h"
+#include "game/wrestler/Bot.h"
 #include "game/wrestler/Wrestler.h"
 #include "runtime/core/Object.h"
 #include "runtime/physics/Physics.h"
@@ -34,6 +35,13 @@ void BuildView(runtime::Scene& scene) {
     sun.AddComponent<runtime::render::Light>().ShadowDistance = 12;
 }
 
+void AddBot(Wrestler& driven, Wrestler& opponent, bool mirror) {
+    auto& bot = driven.GetObject().AddComponent<Bot>();
+    bot.Wrestler = &driven;
+    bot.Opponent = &opponent;
+    bot.MirrorWalk = mirror;
+}
+
 }  // namespace
 
 void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
@@ -62,6 +70,8 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
                                                .Dark = {0.05f, 0.1f, 0.4f, 1}, .Forward = KeyCode::LeftArrow,
                                                .Back = KeyCode::RightArrow, .Attack = KeyCode::DownArrow});
     MakeOpponents(left, right);
+    if (Bot::Enabled || launch.BotVsBot) AddBot(right, left, false);
+    if (launch.BotVsBot) AddBot(left, right, true);
 
     auto& data = scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>();
     data.Check();

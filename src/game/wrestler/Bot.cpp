@@ -41,7 +41,8 @@ void Bot::Walk() {
     const Vector3 own = Wrestler->Locomotion->Chest->Position();
     const Vector3 other = Opponent->Locomotion->Chest->Position();
     // −1 walks forward: toward an opponent at the smaller x, and back off once close.
-    const int direction = glm::distance(own, other) > 1 ? (other.x - own.x >= 0 ? 1 : -1) : 1;
+    const int toward = other.x - own.x >= 0 ? 1 : -1;
+    const int direction = glm::distance(own, other) > 1 ? (MirrorWalk ? -toward : toward) : 1;
     Wrestler->Locomotion->SetWalkDirection(direction);
 }
 

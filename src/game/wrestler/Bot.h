@@ -16,6 +16,9 @@ public:
 
     runtime::Ref<Assets::Scripts::Wrestler> Wrestler;   ///< the fighter the bot drives
     runtime::Ref<Assets::Scripts::Wrestler> Opponent;
+    /// For a bot on the fighter at the smaller x (bot-vs-bot matches only): it closes in by
+    /// walking toward larger x, where the menu's bot, at the larger x, walks toward smaller x.
+    bool MirrorWalk = false;
 
     /// Per frame: sets the walk direction and may start an attack burst.
     void OnUpdate();
