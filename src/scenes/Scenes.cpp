@@ -5,6 +5,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/RenderDemoScene.h"
 #include "scenes/SandboxScene.h"
+#include "scenes/UIDemoScene.h"
 
 namespace Scenes {
 
@@ -12,6 +13,7 @@ void RegisterAll(const GameLaunch& launch) {
     runtime::SceneManager::Register("Empty", BuildEmpty);
     runtime::SceneManager::Register("sandbox", BuildSandbox);
     runtime::SceneManager::Register("RenderDemo", BuildRenderDemo);
+    runtime::SceneManager::Register("UIDemo", BuildUIDemo);
     runtime::SceneManager::Register("Game", [launch](runtime::Scene& scene) { BuildGame(scene, launch); });
 }
 

@@ -1,0 +1,132 @@
+// Cost of building a canvas's quads for a still frame (every graphic cached) against rebuilding
+// every graphic, and of a pointer ray cast against a bare walk of the same canvas. The canvas is
+// a settings panel of N rows, each a caption, a value display and a slider (track, fill, handle).
+#include "runtime/app/Application.h"
+#include "runtime/core/Object.h"
+#include "runtime/render/Screen.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/PointerRouter.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/Text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace runtime;
+using namespace runtime::ui;
+
+namespace {
+
+struct Panel {
+    std::unique_ptr<Application> app;
+    Canvas* canvas = nullptr;
+    std::vector<Graphic*> graphics;
+};
+
+Object& Element(Object& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin, Vector2 offsetMax) {
+    Object& o = Object::Create("e", &parent.GetTransform());
+    o.AddComponent<RectTransform>().Place(anchorMin, anchorMax, offsetMin, offsetMax);
+    return o;
+}
+
+template <class G> G& Add(Panel& p, Object& o) {
+    G& g = o.AddComponent<G>();
+    p.graphics.push_back(&g);
+    return g;
+}
+
+Panel MakePanel(int rows) {
+    Panel p;
+    p.app = std::make_unique<Application>(ApplicationOptions{
+        .Headless = true, .DataDirectory = std::filesystem::temp_directory_path() / ("ringside-bench-" + std::to_string(getpid()))});
+    render::Screen::SetSize(1920, 1080);
+    Object& root = Object::Create("canvas");
+    root.AddComponent<RectTransform>();
+    p.canvas = &root.AddComponent<Canvas>();
+    for (int r = 0; r < rows; ++r) {
+        const float y = -40.0f - 24.0f * float(r);
+        Add<Text>(p, Element(root, {0, 1}, {0, 1}, {20, y - 12}, {400, y + 12})).SetText("Music volume");
+        Add<Text>(p, Element(root, {1, 1}, {1, 1}, {-120, y - 12}, {-20, y + 12})).SetText("x0.83");
+        Object& track = Element(root, {0, 1}, {1, 1}, {420, y - 6}, {-140, y + 6});
+        Add<Image>(p, track).SetCornerRadius(6);
+        Add<Image>(p, Element(track, {0, 0}, {0.4f, 1}, {0, 0}, {0, 0})).SetCornerRadius(6);
+        Add<Image>(p, Element(track, {0.4f, 0.5f}, {0.4f, 0.5f}, {-10, -10}, {10, 10})).SetCornerRadius(10);
+    }
+    return p;
+}
+
+void RebuildAll(benchmark::State& state) {
+    Panel p = MakePanel(int(state.range(0)));
+    for (auto _ : state) {
+        for (Graphic* g : p.graphics) g->SetVerticesDirty();
+        benchmark::DoNotOptimize(p.canvas->BuildQuads());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(p.graphics.size()));
+}
+
+void CachedFrame(benchmark::State& state) {
+    Panel p = MakePanel(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(p.canvas->BuildQuads());
+    state.SetItemsProcessed(state.iterations() * std::int64_t(p.graphics.size()));
+}
+
+void BareWalk(benchmark::State& state) {
+    Panel p = MakePanel(int(state.range(0)));
+    for (auto _ : state) {
+        int visited = 0;
+        p.canvas->Walk([&](const CanvasElement&) { ++visited; });
+        benchmark::DoNotOptimize(visited);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(p.graphics.size()));
+}
+
+void PointerRaycast(benchmark::State& state) {
+    Panel p = MakePanel(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(PointerRouter::Raycast({700, 1000}));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(p.graphics.size()));
+}
+
+BENCHMARK(RebuildAll)->Arg(10)->Arg(40);
+BENCHMARK(CachedFrame)->Arg(10)->Arg(40);
+BENCHMARK(BareWalk)->Arg(10)->Arg(40);
+BENCHMARK(PointerRaycast)->Arg(10)->Arg(40);
+
+/// Collects ns per graphic so main can print ours beside the baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const auto slash = name.find('/');
+            const double items = run.counters.count("items_per_second") ? double(run.counters.at("items_per_second")) : 0;
+            if (slash != std::string::npos && items > 0) perGraphic[name.substr(slash + 1)][name.substr(0, slash)] = 1e9 / items;
+        }
+    }
+    std::map<std::string, std::map<std::string, double>> perGraphic;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::pair<const char*, const char*> pairs[] = {{"RebuildAll", "CachedFrame"}, {"BareWalk", "PointerRaycast"}};
+    std::printf("\n| rows | baseline | ns/graphic | ours | ns/graphic | ours / baseline |\n|---|---|---|---|---|---|\n");
+    for (const auto& [baseline, ours] : pairs)
+        for (const auto& [rows, byName] : reporter.perGraphic) {
+            if (!byName.contains(baseline) || !byName.contains(ours)) continue;
+            const double base = byName.at(baseline), mine = byName.at(ours);
+            std::printf("| %s | %s | %.1f | %s | %.1f | %.2f |\n", rows.c_str(), baseline, base, ours, mine, mine / base);
+        }
+    benchmark::Shutdown();
+    return 0;
+}

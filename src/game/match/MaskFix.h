@@ -1,0 +1,18 @@
+#pragma once
+// Rebuilds a mask (off, then on again) so that it matches a freshly made render target.
+#include "runtime/core/Component.h"
+
+namespace runtime::ui {
+class Mask;
+}
+
+namespace Assets::Scripts {
+
+class MaskFix : public runtime::Component {
+public:
+    runtime::Ref<runtime::ui::Mask> Mask;
+
+    void FixMask();
+};
+
+}  // namespace Assets::Scripts

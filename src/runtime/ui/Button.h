@@ -1,0 +1,14 @@
+#pragma once
+// A control that raises OnClick when clicked while interactable.
+#include "runtime/core/Event.h"
+#include "runtime/ui/Selectable.h"
+
+namespace runtime::ui {
+
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    Event<> OnClick;
+    void OnPointerClick(const PointerEventData& data) override;
+};
+
+}  // namespace runtime::ui

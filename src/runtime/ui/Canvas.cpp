@@ -1,0 +1,157 @@
+#include "runtime/ui/Canvas.h"
+
+#include "runtime/render/Camera.h"
+#include "runtime/render/Screen.h"
+#include "runtime/ui/CanvasRenderer.h"
+#include "runtime/ui/CanvasScaler.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Mask.h"
+#include "runtime/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace runtime::ui {
+
+namespace {
+
+Vector2 ScreenSize() { return {float(render::Screen::Width()), float(render::Screen::Height())}; }
+
+// Far enough out that no mask ever cuts an unmasked element.
+constexpr float Unbounded = 1e9f;
+constexpr UIRect NoClip{-Unbounded, -Unbounded, 2 * Unbounded, 2 * Unbounded};
+
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+    if (Mode == RenderMode::WorldSpace) return 1;
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    return (scaler && scaler->Enabled()) ? scaler->ScaleFactor(ScreenSize()) : 1.0f;
+}
+
+UIRect Canvas::RootRect() const {
+    if (Mode == RenderMode::ScreenSpaceOverlay) {
+        const Vector2 size = ScreenSize() / ScaleFactor();
+        return {0, 0, size.x, size.y};
+    }
+    const RectTransform* rect = GetComponent<RectTransform>();
+    const Vector2 size = rect ? rect->SizeDelta : Vector2(100, 100);
+    const Vector2 pivot = rect ? rect->Pivot : Vector2(0.5f);
+    return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+}
+
+Matrix4 Canvas::CanvasToWorld() const {
+    if (Mode == RenderMode::WorldSpace) return GetTransform().LocalToWorld();
+    const float s = ScaleFactor();
+    return glm::scale(Matrix4(1.0f), Vector3(s, s, 1));
+}
+
+render::Camera* Canvas::EventCamera() const {
+    if (Mode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    return WorldCamera ? WorldCamera.Get() : render::Camera::Main();
+}
+
+std::optional<Vector2> Canvas::ScreenToCanvasPoint(Vector2 screenPx) const {
+    if (Mode == RenderMode::ScreenSpaceOverlay) return screenPx / ScaleFactor();
+    const render::Camera* camera = EventCamera();
+    if (!camera) return std::nullopt;
+    return ScreenToCanvasPoint(screenPx, camera);
+}
+
+std::optional<Vector2> Canvas::ScreenToCanvasPoint(Vector2 screenPx, const render::Camera* camera) const {
+    if (!camera) return screenPx / ScaleFactor();
+    const render::Ray ray = camera->ScreenPointToRay(screenPx);
+    return RayToCanvasPoint(ray.Origin, ray.Direction);
+}
+
+std::optional<Vector2> Canvas::RayToCanvasPoint(Vector3 origin, Vector3 direction) const {
+    const Matrix4 toLocal = glm::inverse(CanvasToWorld());
+    const Vector3 o = Vector3(toLocal * Vector4(origin, 1));
+    const Vector3 d = Vector3(toLocal * Vector4(direction, 0));
+    if (std::abs(d.z) < 1e-9f) return std::nullopt;
+    const float t = -o.z / d.z;
+    if (t < 0) return std::nullopt;
+    const Vector3 hit = o + d * t;
+    return Vector2(hit.x, hit.y);
+}
+
+void Canvas::OnEnable() {
+    CanvasRenderer::HookOverlay();
+    LateUpdate();
+}
+
+void Canvas::OnDisable() { DetachFromCamera(); }
+
+void Canvas::LateUpdate() {
+    render::Camera* camera = EventCamera();
+    if (camera == _drawnBy.Get()) return;
+    DetachFromCamera();
+    if (!camera) return;
+    _drawnBy = camera;
+    _drawHook = camera->OnPostRender.Add([this](render::Camera&) { CanvasRenderer::Draw(*this); });
+}
+
+void Canvas::DetachFromCamera() {
+    if (render::Camera* camera = _drawnBy.Get()) camera->OnPostRender.Remove(_drawHook);
+    _drawnBy = nullptr;
+    _drawHook = 0;
+}
+
+void Canvas::Walk(const std::function<void(const CanvasElement&)>& visit) const {
+    if (!GetObject().ActiveInHierarchy()) return;
+    const Transform* parent = GetTransform().Parent();
+    const GroupState above = parent ? GroupState::Of(parent->GetObject()) : GroupState{};
+    WalkFrom(GetObject(), RootRect(), NoClip, above, visit);
+}
+
+void Canvas::WalkFrom(Object& object, const UIRect& parentArea, const UIRect& clip, const GroupState& group,
+                      const std::function<void(const CanvasElement&)>& visit) const {
+    // One pass over the components finds everything the walk needs from this object.
+    const RectTransform* rect = nullptr;
+    const Mask* mask = nullptr;
+    GroupState state = group;
+    for (const auto& component : object.Components()) {
+        const Component* c = component.get();
+        if (!rect) rect = dynamic_cast<const RectTransform*>(c);
+        if (const auto* m = dynamic_cast<const Mask*>(c); m && m->Enabled()) mask = m;
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(c)) state.Add(*g);
+        if (c != this && dynamic_cast<const Canvas*>(c)) return;  // a canvas of its own draws itself
+    }
+    const bool isRoot = &object == &GetObject();
+    const UIRect area = (isRoot || !rect) ? parentArea : rect->RectIn(parentArea);
+    visit({&object, area, clip, state, mask});
+
+    const UIRect childClip = mask ? UIRect::Intersect(clip, area) : clip;
+    for (Transform* child : object.GetTransform().Children())
+        if (child->GetObject().ActiveInHierarchy()) WalkFrom(child->GetObject(), area, childClip, state, visit);
+}
+
+std::vector<UIQuad> Canvas::BuildQuads() const {
+    std::vector<UIQuad> out;
+    Walk([&](const CanvasElement& e) {
+        if (e.Group.Alpha <= 0) return;
+        if (e.Mask && !e.Mask->ShowMaskGraphic) return;
+        for (const auto& component : e.Object->Components()) {
+            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+            if (!graphic || !graphic->Enabled()) continue;
+            for (UIQuad quad : graphic->Geometry(e.Area)) {
+                quad.Color.a *= e.Group.Alpha;
+                if (ClipQuad(quad, e.Clip)) out.push_back(quad);
+            }
+        }
+    });
+    return out;
+}
+
+std::vector<Canvas*> Canvas::InDrawOrder() {
+    std::vector<Canvas*> all = Object::FindObjectsOfType<Canvas>();
+    std::erase_if(all, [](const Canvas* c) { return !c->Enabled(); });
+    std::stable_sort(all.begin(), all.end(), [](const Canvas* a, const Canvas* b) {
+        const int modeA = a->Mode == RenderMode::ScreenSpaceOverlay, modeB = b->Mode == RenderMode::ScreenSpaceOverlay;
+        return modeA != modeB ? modeA < modeB : a->SortingOrder < b->SortingOrder;
+    });
+    return all;
+}
+
+}  // namespace runtime::ui
