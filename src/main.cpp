@@ -1,5 +1,6 @@
 // ringside: the game's executable.
 #include "game/frame/Clock.h"
+#include "game/wrestler/Bot.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/CommandLine.h"
 #include "runtime/core/SceneManager.h"
@@ -31,6 +32,7 @@ runtime::CommandLine DeclareOptions() {
         .Option("samples", "N", "multisampling of the window image: 0 (off), 2, 4 (default) or 8")
         .Option("screenshot", "FILE", "write the last frame of the run (see --frames) as a PNG and exit")
         .Option("seed", "S", "headless match: nudge the starting places with this seed")
+        .Flag("vs-computer", "the computer drives the right fighter")
         .Flag("idle", "headless match with no input for either fighter")
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
         .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)");
@@ -54,6 +56,7 @@ runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli
 }
 
 Scenes::GameLaunch LaunchFromOptions(const runtime::CommandLine& cli) {
+    Assets::Scripts::Bot::Enabled = cli.Has("vs-computer");
     return {.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)), .BotVsBot = cli.Has("bot-vs-bot")};
 }
 

@@ -6,6 +6,8 @@
 #include "game/ragdoll/PuppetBodyParts.h"
 #include "game/ragdoll/PuppetPoseControl.h"
 #include "game/wrestler/Wrestler.h"
+#include "game/wrestler/WrestlerDamage.h"
+#include "game/wrestler/WrestlerDismemberment.h"
 #include "game/wrestler/WrestlerHealth.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/core/Object.h"
@@ -30,6 +32,18 @@ using runtime::Vector3;
 using namespace runtime::render;
 
 namespace {
+
+constexpr float GuardDrop = -0.35f;  // m, along the chest's up axis
+constexpr float MaxSpin = 25;        // rad/s: the engine's default of 7 would cap a punch at walking pace
+
+/// How much a blow to the part hurts; a low value also makes the part a good weapon, since the
+/// damage a hit deals grows with (1 − the hitting part's sensitivity).
+float SensitivityOf(const std::string& part) {
+    if (part.rfind("Hand", 0) == 0) return 0.05f;
+    if (part.rfind("LowerArm", 0) == 0 || part.rfind("Foot", 0) == 0) return 0.4f;
+    if (part == "Head") return 1.3f;
+    return 1;
+}
 
 struct Palette {
     std::shared_ptr<Material> skin, shirt, trunks, gloves;
@@ -85,6 +99,8 @@ Wrestler& BuildFighter(const CharacterDefinition& character, const FighterSetup&
     wrestler.PoseControl = built.PoseControl;
     for (const auto& part : built.BodyParts->BodyParts) {
         part->Owner = &wrestler;
+        part->DamageSensitivity = SensitivityOf(part->Name);
+        part->Body->SetMaxAngularVelocity(MaxSpin);
         part->GetObject().SetLayer(setup.Layer);
         AddLook(*part, palette);
     }
@@ -99,7 +115,11 @@ Wrestler& BuildFighter(const CharacterDefinition& character, const FighterSetup&
     locomotion.Hips = &BodyOf(wrestler, "Hips");
     locomotion.Spine = &BodyOf(wrestler, "Spine");
     locomotion.Chest = &BodyOf(wrestler, "Chest");
-    locomotion.ChestTarget = &locomotion.Chest->GetObject();
+    // The guard frame sits below the chest, so the hands rise from the hips' side to a low guard
+    // instead of flinging up to the face, which would rock the whole body at the first step.
+    Object& guard = Object::Create("ChestTarget", &locomotion.Chest->GetTransform());
+    guard.GetTransform().SetLocalPosition({0, 0, GuardDrop});
+    locomotion.ChestTarget = &guard;
     locomotion.LeftFoot = &BodyOf(wrestler, "Foot_L");
     locomotion.RightFoot = &BodyOf(wrestler, "Foot_R");
     locomotion.Head = built.BodyParts->GetBodyPart("Head");
@@ -109,6 +129,13 @@ Wrestler& BuildFighter(const CharacterDefinition& character, const FighterSetup&
     locomotion.WalkBack = setup.Back;
     locomotion.AttackKey = setup.Attack;
     locomotion.DisqualificationLayer = GameLayers::OutsideRing;
+
+    auto& damage = root.AddComponent<WrestlerDamage>();
+    damage.Wrestler = &wrestler;
+    wrestler.Damage = &damage;
+    auto& dismemberment = root.AddComponent<WrestlerDismemberment>();
+    dismemberment.Wrestler = &wrestler;
+    wrestler.Dismemberment = &dismemberment;
     return wrestler;
 }
 

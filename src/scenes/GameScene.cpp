@@ -3,6 +3,7 @@
 #include "game/frame/SceneData.h"
 #include "game/match/GameLayers.h"
 #include "game/ragdoll/CharacterDefinition.h"
+#include "game/wrestler/Bot.h"
 #include "game/wrestler/Wrestler.h"
 #include "runtime/core/Object.h"
 #include "runtime/physics/Physics.h"
@@ -22,7 +23,7 @@ using namespace Assets::Scripts;
 
 namespace {
 
-constexpr float StartDistance = 1.6f;  // each fighter's hips from the centre, m
+constexpr float StartDistance = 2.2f;  // each fighter's hips from the centre, m
 
 void BuildView(runtime::Scene& scene) {
     Object& camera = scene.CreateObject("Main Camera");
@@ -32,6 +33,13 @@ void BuildView(runtime::Scene& scene) {
     Object& sun = scene.CreateObject("KeyLight");
     sun.GetTransform().SetRotation(runtime::Euler({58, 28, 0}));
     sun.AddComponent<runtime::render::Light>().ShadowDistance = 12;
+}
+
+void AddBot(Wrestler& driven, Wrestler& opponent, bool mirror) {
+    auto& bot = driven.GetObject().AddComponent<Bot>();
+    bot.Wrestler = &driven;
+    bot.Opponent = &opponent;
+    bot.MirrorWalk = mirror;
 }
 
 }  // namespace
@@ -62,6 +70,8 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
                                                .Dark = {0.05f, 0.1f, 0.4f, 1}, .Forward = KeyCode::LeftArrow,
                                                .Back = KeyCode::RightArrow, .Attack = KeyCode::DownArrow});
     MakeOpponents(left, right);
+    if (Bot::Enabled || launch.BotVsBot) AddBot(right, left, false);
+    if (launch.BotVsBot) AddBot(left, right, true);
 
     auto& data = scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>();
     data.Check();

@@ -9,6 +9,6 @@ namespace Scenes {
 void RegisterAll(const GameLaunch& launch = {});
 
 /// The scene a plain launch opens.
-inline constexpr const char* First = "Empty";
+inline constexpr const char* First = "Game";
 
 }  // namespace Scenes

@@ -2,15 +2,22 @@
 
 #include "runtime/jobs/JobArena.h"
 #include "runtime/jobs/JobGroup.h"
+#include "runtime/particles/ParticleSystem.h"
 
 #include <stdexcept>
 
-void SelfCollision::OnEnable() {
-    m_ParticleSystem = GetComponent<ISelfCollisionSource>();
-    if (!m_ParticleSystem) throw std::logic_error("SelfCollision needs a particle system on its object");
-    ISelfCollisionSource& system = *m_ParticleSystem;
+SelfCollision::SelfCollision(runtime::JobArena& arena) : _arena(arena), _jobs(std::make_unique<runtime::JobGroup>(arena)) {}
 
-    const int maxParticles = std::max(system.MaxParticles(), 0);
+SelfCollision::SelfCollision() : SelfCollision(runtime::JobArena::Default()) {}
+
+SelfCollision::~SelfCollision() = default;
+
+void SelfCollision::OnEnable() {
+    m_ParticleSystem = GetComponent<runtime::particles::ParticleSystem>();
+    if (!m_ParticleSystem) throw std::logic_error("SelfCollision needs a particle system on its object");
+    const runtime::particles::ParticleSystemSettings& settings = m_ParticleSystem->Settings();
+
+    const int maxParticles = std::max(settings.MaxParticles, 0);
     m_SortKeys.assign(maxParticles, SortKey{});
     const int batches = (maxParticles + CollisionBatchSize - 1) / CollisionBatchSize;
     // Room for a few pairs per drop, so a settled pool does not grow the queue every frame.
@@ -21,20 +28,17 @@ void SelfCollision::OnEnable() {
     m_CollisionJob.sortKeys = m_SortKeys;
     m_CollisionJob.collisions = m_Collisions.get();
     m_ApplyCollisionsJob.collisions = m_Collisions.get();
-    m_CollisionJob.bounce = system.CollisionBounce();
-    m_CollisionJob.radiusScale = system.CollisionRadiusScale();
-    m_CollisionJob.maxDiameter = system.StartSizeMax() * system.CollisionRadiusScale();
+    m_CollisionJob.bounce = settings.Collision.Bounce;
+    m_CollisionJob.radiusScale = settings.Collision.RadiusScale;
+    m_CollisionJob.maxDiameter = settings.StartSize.Max * settings.Collision.RadiusScale;
 
-    m_Hook = system.OnUpdateJobScheduled().Add([this] { OnParticleUpdateJobScheduled(); });
+    m_ParticleSystem->SetJobHook(this);
 }
 
 void SelfCollision::OnDisable() {
-    if (ISelfCollisionSource* system = m_ParticleSystem.Get()) {
-        system->OnUpdateJobScheduled().Remove(m_Hook);
-        // A chain still running reads the arrays freed below.
-        system->Jobs().Complete();
-    }
-    m_Hook = 0;
+    // The system completes a chain still running before it lets go of the hook.
+    if (m_ParticleSystem) m_ParticleSystem->SetJobHook(nullptr);
+    _jobs->Complete();
     m_ParticleSystem = nullptr;
     m_SortKeys = {};
     m_Collisions.reset();
@@ -45,15 +49,14 @@ void SelfCollision::OnDisable() {
     m_Particles = {};
 }
 
-void SelfCollision::OnParticleUpdateJobScheduled() {
-    ISelfCollisionSource* system = m_ParticleSystem.Get();
-    if (!system) return;
-    m_CollisionJob.bounce = system->CollisionBounce();
-    m_Particles = system->Particles();
-    runtime::JobGroup& jobs = system->Jobs();
+void SelfCollision::Schedule(runtime::particles::ParticleData& particles) {
+    if (!m_ParticleSystem || !m_Collisions) return;
+    _jobs->Complete();  // the system completes before it updates; this keeps a stray call safe too
+    m_CollisionJob.bounce = m_ParticleSystem->Settings().Collision.Bounce;
+    m_Particles = {particles.Count, particles.Positions.data(), particles.Velocities.data(), particles.Sizes.data()};
     // Only `this` is captured, so scheduling allocates no closure; the system completes the
-    // chain before this component can be disabled or its arrays change.
-    jobs.Schedule([this, &arena = jobs.Arena()] {
-        RunJobs(m_CacheJob, m_SortJob, m_CollisionJob, m_ApplyCollisionsJob, m_Particles, arena);
-    });
+    // chain before this component can be disabled or the arrays change.
+    _jobs->Schedule([this] { RunJobs(m_CacheJob, m_SortJob, m_CollisionJob, m_ApplyCollisionsJob, m_Particles, _arena); });
 }
+
+void SelfCollision::Complete() { _jobs->Complete(); }

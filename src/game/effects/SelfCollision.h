@@ -5,10 +5,11 @@
 // sort the keys along X, sweep the sorted keys for overlapping pairs and their corrections,
 // apply the corrections. A drop's mass is its volume; approaching pairs exchange an impulse
 // with the particle system's bounce as restitution.
-#include "game/effects/ISelfCollisionSource.h"
 #include "game/effects/SelfCollisionParticles.h"
 #include "game/effects/SelfCollisionQueue.h"
+#include "runtime/core/Component.h"
 #include "runtime/core/Math.h"
+#include "runtime/particles/IParticleJobHook.h"
 
 #include <memory>
 #include <span>
@@ -16,10 +17,19 @@
 
 namespace runtime {
 class JobArena;
+class JobGroup;
+}  // namespace runtime
+namespace runtime::particles {
+class ParticleSystem;
 }
 
-class SelfCollision : public runtime::Component {
+class SelfCollision : public runtime::Component, public runtime::particles::IParticleJobHook {
 public:
+    /// The jobs run on `arena`'s workers (every core by default).
+    explicit SelfCollision(runtime::JobArena& arena);
+    SelfCollision();
+    ~SelfCollision() override;
+
     struct SortKey {
         float Key = 0;  ///< the particle's X position when the keys were cached, m
         int Index = 0;  ///< the particle's index in the particle arrays
@@ -86,8 +96,10 @@ public:
                         const ApplyCollisionsJob& apply, const SelfCollisionParticles& particles,
                         runtime::JobArena& arena);
 
-    /// The particle system's hook: schedules the chain on its job group for this frame.
-    void OnParticleUpdateJobScheduled();
+    /// Called by the particle system right after its own update: starts the chain over `particles`.
+    void Schedule(runtime::particles::ParticleData& particles) override;
+    /// Called by the particle system before it touches its particles again.
+    void Complete() override;
 
     /// The key array (empty while disabled).
     std::span<const SortKey> SortKeys() const { return m_SortKeys; }
@@ -99,8 +111,9 @@ protected:
     void OnDisable() override;
 
 private:
-    runtime::Ref<ISelfCollisionSource> m_ParticleSystem;
-    runtime::EventHandle m_Hook = 0;
+    runtime::JobArena& _arena;
+    std::unique_ptr<runtime::JobGroup> _jobs;  ///< the chain in flight
+    runtime::Ref<runtime::particles::ParticleSystem> m_ParticleSystem;
     CacheJob m_CacheJob;
     SortJob m_SortJob;
     CollisionJob m_CollisionJob;

@@ -25,12 +25,12 @@ float InverseMass(float radius) { return 1.0f / (SphereVolumeFactor * radius * r
 }  // namespace
 
 SelfCollision::Drop SelfCollision::DropOf(const SelfCollisionParticles& particles, int k, float radiusScale) {
-    return {k, particles.Positions[k], particles.Velocities[k], particles.Size(k) * 0.5f * radiusScale};
+    return {k, particles.Positions[k], particles.Velocities[k], particles.Sizes[k] * 0.5f * radiusScale};
 }
 
 SelfCollision::Contact SelfCollision::Collide(Drop& a, const SelfCollisionParticles& particles, int b,
                                               float radiusScale, float bounce, Collision& record) {
-    const float radiusB = particles.Size(b) * 0.5f * radiusScale;
+    const float radiusB = particles.Sizes[b] * 0.5f * radiusScale;
     const float reach = a.Radius + radiusB;
     const Vector3 offset = a.Position - particles.Positions[b];
     const float distanceSquared = glm::dot(offset, offset);

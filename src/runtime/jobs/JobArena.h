@@ -9,21 +9,21 @@ namespace runtime {
 
 class JobArena {
 public:
-    /// `workers` threads at most; 0 means one per core.
+    /// `workers` threads at most; 0 means every core but the one of the thread that schedules.
     explicit JobArena(int workers = 0);
     ~JobArena();
     JobArena(const JobArena&) = delete;
     JobArena& operator=(const JobArena&) = delete;
 
-    /// The arena shared by the engine's systems: all cores.
+    /// The arena shared by the engine's systems: every worker there is.
     static JobArena& Default();
 
     int Workers() const;
     /// Runs batch(i) for every i in [0, batches) on the arena's threads and returns when all
     /// have finished. Safe to call from inside a job of this arena.
     void ParallelFor(int batches, const std::function<void(int batch)>& batch);
-    /// Runs `work` inside the arena on the calling thread (used by JobGroup).
-    void Execute(const std::function<void()>& work);
+    /// Hands `work` to a worker of the arena and returns at once (used by JobGroup).
+    void Enqueue(std::function<void()> work);
 
 private:
     struct Impl;

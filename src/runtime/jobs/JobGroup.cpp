@@ -2,24 +2,29 @@
 
 #include "runtime/jobs/JobArena.h"
 
-#include <tbb/task_group.h>
-
+#include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <utility>
 
 namespace runtime {
 
+// The owner waits on a condition instead of joining the arena: a thread that joined could pick
+// up the wait while inside a job of this very group and deadlock on itself.
 struct JobGroup::Impl {
-    tbb::task_group group;
     std::mutex mutex;
+    std::condition_variable finished;
     std::deque<std::function<void()>> pending;
     bool running = false;  // a worker is running the pending jobs
+    std::exception_ptr error;
 };
 
 JobGroup::JobGroup(JobArena& arena) : _arena(arena), _impl(std::make_unique<Impl>()) {}
 
 JobGroup::~JobGroup() {
-    _arena.Execute([this] { _impl->group.wait(); });
+    std::unique_lock lock(_impl->mutex);
+    _impl->finished.wait(lock, [this] { return !_impl->running; });
 }
 
 void JobGroup::Schedule(std::function<void()> job) {
@@ -30,11 +35,13 @@ void JobGroup::Schedule(std::function<void()> job) {
         start = !_impl->running;
         _impl->running = true;
     }
-    if (start) _arena.Execute([this] { _impl->group.run([this] { RunPending(); }); });
+    if (start) _arena.Enqueue([this] { RunPending(); });
 }
 
 void JobGroup::Complete() {
-    _arena.Execute([this] { _impl->group.wait(); });
+    std::unique_lock lock(_impl->mutex);
+    _impl->finished.wait(lock, [this] { return !_impl->running; });
+    if (std::exception_ptr error = std::exchange(_impl->error, nullptr)) std::rethrow_exception(error);
 }
 
 void JobGroup::RunPending() {
@@ -44,6 +51,8 @@ void JobGroup::RunPending() {
             std::lock_guard lock(_impl->mutex);
             if (_impl->pending.empty()) {
                 _impl->running = false;
+                // Still under the lock: once the owner sees the group idle it may free it.
+                _impl->finished.notify_all();
                 return;
             }
             job = std::move(_impl->pending.front());
@@ -53,9 +62,8 @@ void JobGroup::RunPending() {
             job();
         } catch (...) {
             std::lock_guard lock(_impl->mutex);
+            _impl->error = std::current_exception();
             _impl->pending.clear();
-            _impl->running = false;
-            throw;
         }
     }
 }

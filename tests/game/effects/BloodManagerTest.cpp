@@ -81,7 +81,7 @@ TEST_F(Blood, StumpFlowWeakensOnGameTimeAndFollowsTheParentsSensitivity) {
     cut.Parent = &parent;
     cut.Origin = &Object::Create("Origin", &upper.GetTransform());
     BloodManager::StartBlood(&cut);
-    ParticleSystem* flow = cut.Origin->GetComponentInChildren<ParticleSystem>();
+    runtime::Ref<ParticleSystem> flow = cut.Origin->GetComponentInChildren<ParticleSystem>();
     ASSERT_NE(flow, nullptr) << "the flow hangs on the stump's origin";
     EXPECT_FLOAT_EQ(flow->Settings().StartSpeed.Max, 5) << "strength starts at 10 × the parent's sensitivity";
     EXPECT_FLOAT_EQ(flow->Settings().Emission.RateOverTime, 5 * 1 * 0.1f);
@@ -92,8 +92,8 @@ TEST_F(Blood, StumpFlowWeakensOnGameTimeAndFollowsTheParentsSensitivity) {
     runtime::Time::SetTimeScale(1);
     app.Frames(500);  // 5 s: strength 5 - 2.5
     EXPECT_NEAR(flow->Settings().StartSpeed.Max, 2.5f, 0.1f);
-    app.Frames(600);  // past 10 s: no more weakening
-    EXPECT_LT(flow->Settings().StartSpeed.Max, 0.1f);
+    app.Frames(600);  // past 10 s: the flow has dried up, and goes once its last drop dies
+    EXPECT_TRUE(!flow || flow->Settings().StartSpeed.Max < 0.1f);
 }
 
 }  // namespace

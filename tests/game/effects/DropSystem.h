@@ -1,49 +1,53 @@
 #pragma once
-// A particle system reduced to what self-collision reads: drops in plain arrays, collision
-// settings, a job group on a chosen arena, and the hook raised by Step().
-#include "game/effects/ISelfCollisionSource.h"
-#include "runtime/jobs/JobGroup.h"
+// Drops placed by hand, beside a particle system that never emits on the same object. Step()
+// hands them to the object's self-collision the way the system hands over its own particles
+// after each update: schedule, then complete before the data is touched again.
+#include "game/effects/SelfCollision.h"
+#include "runtime/core/Object.h"
+#include "runtime/particles/ParticleSystem.h"
 
 #include <vector>
 
 namespace fixtures {
 
-class DropSystem : public ISelfCollisionSource {
+class DropSystem {
 public:
-    explicit DropSystem(runtime::JobArena& arena, int maxParticles = 16) : Max(maxParticles), _jobs(arena) {}
+    explicit DropSystem(runtime::Object& object, int maxParticles = 16)
+        : _object(object), _system(object.AddComponent<runtime::particles::ParticleSystem>(Quiet(maxParticles))) {}
 
-    std::vector<runtime::Vector3> Positions;   ///< m
-    std::vector<runtime::Vector3> Velocities;  ///< m/s
-    std::vector<float> Sizes;                  ///< diameters, m
-    int Max;
-    float Bounce = 0;
-    float RadiusScale = 1;
-    float SizeMax = 0.1f;  ///< m
+    /// The system's settings that self-collision reads: maximum count, start size, bounce, radius scale.
+    runtime::particles::ParticleSystemSettings& Settings() { return _system.Settings(); }
 
     void AddDrop(runtime::Vector3 position, runtime::Vector3 velocity, float size) {
-        Positions.push_back(position);
-        Velocities.push_back(velocity);
-        Sizes.push_back(size);
+        if (Data.Count == Data.Capacity()) Data.SetCapacity(2 * Data.Capacity() + 8);
+        const int k = Data.Add();
+        Positions[k] = position;
+        Velocities[k] = velocity;
+        Sizes[k] = size;
     }
-    /// The system's update: raises the hook, then completes the jobs as before reusing its data.
     void Step() {
-        _onScheduled.Raise();
-        _jobs.Complete();
+        SelfCollision& collision = *_object.GetComponent<SelfCollision>();
+        collision.Schedule(Data);
+        collision.Complete();
     }
 
-    int MaxParticles() const override { return Max; }
-    float CollisionBounce() const override { return Bounce; }
-    float CollisionRadiusScale() const override { return RadiusScale; }
-    float StartSizeMax() const override { return SizeMax; }
-    SelfCollisionParticles Particles() override {
-        return {static_cast<int>(Positions.size()), Positions.data(), Velocities.data(), Sizes.data(), 1};
-    }
-    runtime::JobGroup& Jobs() override { return _jobs; }
-    runtime::Event<>& OnUpdateJobScheduled() override { return _onScheduled; }
+    runtime::particles::ParticleData Data;
+    std::vector<runtime::Vector3>& Positions = Data.Positions;   ///< m
+    std::vector<runtime::Vector3>& Velocities = Data.Velocities;  ///< m/s
+    std::vector<float>& Sizes = Data.Sizes;                       ///< diameters, m
 
 private:
-    runtime::JobGroup _jobs;
-    runtime::Event<> _onScheduled;
+    static runtime::particles::ParticleSystemSettings Quiet(int maxParticles) {
+        runtime::particles::ParticleSystemSettings s;
+        s.PlayOnAwake = false;
+        s.Emission.RateOverTime = 0;
+        s.MaxParticles = maxParticles;
+        s.StartSize = 0.1f;
+        return s;
+    }
+
+    runtime::Object& _object;
+    runtime::particles::ParticleSystem& _system;
 };
 
 }  // namespace fixtures

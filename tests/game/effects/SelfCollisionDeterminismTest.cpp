@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 
 using runtime::Vector3;
@@ -24,7 +25,8 @@ struct Case {
 
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
     const char* layouts[] = {"Cloud", "Touching", "FarApart"};
-    return fmt::format("{}{}Seed{}", layouts[static_cast<int>(info.param.layout)], info.param.count, info.param.seed);
+    return layouts[static_cast<int>(info.param.layout)] + std::to_string(info.param.count) + "Seed" +
+           std::to_string(info.param.seed);
 }
 
 // A cloud stretched along X with a few overlaps per drop, or a grid of drops whose neighbours
@@ -33,8 +35,8 @@ void Fill(fixtures::DropSystem& drops, const Case& c) {
     std::mt19937 random(c.seed);
     std::uniform_real_distribution<float> unit(0, 1);
     const auto velocity = [&] { return Vector3(unit(random), unit(random), unit(random)) * 4.0f - 2.0f; };
-    drops.Max = c.count;
-    drops.SizeMax = c.layout == Layout::Cloud ? 0.05f : 0.125f;
+    drops.Settings().MaxParticles = c.count;
+    drops.Settings().StartSize = c.layout == Layout::Cloud ? 0.05f : 0.125f;
     const float length = static_cast<float>(c.count) / 2000.0f + 0.05f;  // m along X
     const float spacing = c.layout == Layout::Touching ? 0.125f : 1.0f;
     for (int k = 0; k < c.count; ++k) {
@@ -58,15 +60,16 @@ protected:
     // One particle system per arena, each starting from the same drops.
     fixtures::DropSystem& System(runtime::JobArena& arena) {
         runtime::Object& object = runtime::Object::Create("blood");
-        auto& drops = object.AddComponent<fixtures::DropSystem>(arena);
+        fixtures::DropSystem& drops = *_systems.emplace_back(std::make_unique<fixtures::DropSystem>(object));
         Fill(drops, GetParam());
-        drops.Bounce = 0.4f;
-        object.AddComponent<SelfCollision>();
+        drops.Settings().Collision.Bounce = 0.4f;
+        object.AddComponent<SelfCollision>(arena);
         return drops;
     }
 
     runtime::JobArena _one{1}, _two{2}, _all{0};
     fixtures::HeadlessApp _app;
+    std::vector<std::unique_ptr<fixtures::DropSystem>> _systems;
 };
 
 TEST_P(SelfCollisionDeterminism, EveryWorkerCountGivesTheSameDrops) {

@@ -18,7 +18,7 @@ class SelfCollisionRules : public ::testing::Test {
 protected:
     /// Adds the component (after the drops and settings are in place) and runs one update.
     void Step() {
-        if (!_collision) _collision = &_object.AddComponent<SelfCollision>();
+        if (!_collision) _collision = &_object.AddComponent<SelfCollision>(_arena);
         drops.Step();
     }
     float Vx(int k) const { return drops.Velocities[k].x; }
@@ -27,7 +27,7 @@ protected:
     runtime::JobArena _arena{2};  // outlives the application that owns the drops' job group
     fixtures::HeadlessApp _app;
     runtime::Object& _object = runtime::Object::Create("blood");
-    fixtures::DropSystem& drops = _object.AddComponent<fixtures::DropSystem>(_arena);
+    fixtures::DropSystem drops{_object};
     SelfCollision* _collision = nullptr;
 };
 
@@ -66,7 +66,7 @@ struct BounceCase {
 class SelfCollisionBounce : public SelfCollisionRules, public ::testing::WithParamInterface<BounceCase> {};
 
 TEST_P(SelfCollisionBounce, HeadOnPairLeavesWithBounceTimesTheApproachSpeed) {
-    drops.Bounce = GetParam().bounce;
+    drops.Settings().Collision.Bounce = GetParam().bounce;
     drops.AddDrop({0, 0, 0}, {1, 0, 0.3f}, 0.1f);
     drops.AddDrop({0.09f, 0, 0}, {-1, 0, 0}, 0.1f);
     Step();
@@ -99,7 +99,7 @@ struct CutOffCase {
 class SelfCollisionCutOff : public SelfCollisionRules, public ::testing::WithParamInterface<CutOffCase> {};
 
 TEST_P(SelfCollisionCutOff, ScanStopsAtTheFirstMissBeyondTheLargestDiameter) {
-    drops.SizeMax = 0.1f;
+    drops.Settings().StartSize = 0.1f;
     drops.AddDrop({0, 0, 0}, {1, 0, 0}, 0.1f);
     drops.AddDrop({0.2f, 0, 0}, {-1, 0, 0}, 0.5f);  // grew past the start size: reaches drop 0
     if (GetParam().missBetween) drops.AddDrop({0.15f, 10, 0}, {0, 0, 0}, 0.1f);
@@ -140,8 +140,8 @@ TEST_F(SelfCollisionRules, SweepFindsThePairsThatAllPairsTestingFinds) {
     std::uniform_real_distribution<float> unit(0, 1);
     const int count = 6000;
     const float margin = 0.05f;  // farther than any push
-    drops.Max = count;
-    drops.SizeMax = 0.05f;
+    drops.Settings().MaxParticles = count;
+    drops.Settings().StartSize = 0.05f;
     for (int k = 0; k < count; ++k)
         drops.AddDrop({30 * unit(random), unit(random), unit(random)},
                       {unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f}, 0.02f + 0.03f * unit(random));
