@@ -47,6 +47,7 @@ constexpr float ArmConnectedMassScale = 0.35f;
 float SensitivityOf(const std::string& part) {
     if (part.rfind("Hand", 0) == 0) return 0.01f;
     if (part == "Head") return 1.3f;
+    if (part.rfind("Foot", 0) == 0) return 0.05f;  // every step lands on the mat: stepping must not hurt
     return 0.4f;
 }
 
