@@ -56,7 +56,7 @@ runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli
 }
 
 Scenes::GameLaunch LaunchFromOptions(const runtime::CommandLine& cli) {
-    Assets::Scripts::Bot::Enabled = cli.Has("vs-computer");
+    Assets::Scripts::Bot::Enabled = cli.Has("vs-computer") || cli.Has("bot-vs-bot");
     return {.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)), .BotVsBot = cli.Has("bot-vs-bot")};
 }
 
