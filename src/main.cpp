@@ -35,7 +35,8 @@ runtime::CommandLine DeclareOptions() {
         .Flag("vs-computer", "the computer drives the right fighter")
         .Flag("idle", "headless match with no input for either fighter")
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
-        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)");
+        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60; 120 a round with --rounds)")
+        .Option("rounds", "N", "headless match: play N rounds through the match controller, one JSON line each");
     return cli;
 }
 
@@ -83,9 +84,15 @@ int RunHeadless(const runtime::CommandLine& cli) {
     Scenes::RegisterAll(LaunchFromOptions(cli));
     if (cli.Has("idle") || cli.Has("bot-vs-bot")) {
         using Control = Scenes::HeadlessMatchOptions::Control;
-        fmt::print("{}\n", Scenes::RunHeadlessMatch({.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
-                                                     .Drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : Control::Idle,
-                                                     .Seconds = cli.Number("seconds", 60, 0, 3600)}));
+        const bool rounds = cli.Has("rounds");
+        const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
+                                                 .Drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : Control::Idle,
+                                                 .Seconds = cli.Number("seconds", rounds ? 120 : 60, 0, 3600)};
+        if (rounds)
+            Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1, 1, 10'000)),
+                                      [](const std::string& line) { fmt::print("{}\n", line); std::fflush(stdout); });
+        else
+            fmt::print("{}\n", Scenes::RunHeadlessMatch(match));
         return 0;
     }
     const std::string scene = cli.Value("scene").value_or(Scenes::First);
