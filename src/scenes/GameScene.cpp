@@ -35,11 +35,13 @@ constexpr float StartDistance = 2.2f;  // each fighter's hips from the centre, m
 
 Object& BuildView(runtime::Scene& scene) {
     Object& camera = scene.CreateObject("Main Camera");
-    camera.GetTransform().SetPosition({0, 2.6f, 9.5f});
-    camera.GetTransform().SetRotation(runtime::LookRotation(runtime::Vector3(0, 1.3f, 0) - runtime::Vector3(0, 2.6f, 9.5f)));
+    // From −z the left fighter (−x) is on the left of the screen, under its health bar.
+    const runtime::Vector3 eye{0, 2.6f, -9.5f};
+    camera.GetTransform().SetPosition(eye);
+    camera.GetTransform().SetRotation(runtime::LookRotation(runtime::Vector3(0, 1.3f, 0) - eye));
     camera.AddComponent<runtime::render::Camera>().FieldOfView = 50;
     Object& sun = scene.CreateObject("KeyLight");
-    sun.GetTransform().SetRotation(runtime::Euler({58, 28, 0}));
+    sun.GetTransform().SetRotation(runtime::Euler({58, 208, 0}));  // from behind the camera
     sun.AddComponent<runtime::render::Light>().ShadowDistance = 12;
     return camera;
 }
