@@ -63,13 +63,15 @@ void RunHeadlessRounds(const HeadlessMatchOptions& options, int rounds, const st
     runtime::SceneManager::LoadScene("Game");
     runtime::Ref<GameUI> previous;
     int draws = 0, undecided = 0, played = 0;
+    // Outlives each round: a controller may still decide during the glide out of an undecided round.
+    Wrestler* winner = nullptr;
     for (int round = 1; round <= rounds && !app.QuitRequested(); ++round) {
         // The round is up once the bootstrap has started the new controller.
         if (!FramesUntil(options, MaxBootstrapFrames, [&] { return GameUI::Instance && !previous; })) break;
         GameUI& game = *GameUI::Instance;
         previous = &game;
         auto& probe = runtime::Object::Create("MatchProbe").AddComponent<MatchProbe>();
-        Wrestler* winner = nullptr;
+        winner = nullptr;
         game.OnWinnerDetermined.Add([&winner](Wrestler* w) { winner = w; });
         const double start = runtime::Time::GameTime();
         while (!GameUI::WinnerDetermined && (GameUI::RoundEnded || runtime::Time::GameTime() - start < options.Seconds) &&
