@@ -15,6 +15,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -24,7 +25,7 @@ runtime::CommandLine DeclareOptions() {
         .Flag("version", "print the version and exit")
         .Flag("headless", "run without a window or sound device, with a fixed frame time")
         .Option("frames", "N", "stop after N frames")
-        .Option("dt", "S", "frame time in seconds for headless runs (default 0.01)")
+        .Option("dt", "S", "fixed frame time in seconds (headless default 0.01; windowed: measured unless given)")
         .Option("scene", "NAME", "open this scene instead of the first one")
         .Option("window", "WxH", "window size in screen units (default 1280x720)")
         .Flag("fullscreen", "start fullscreen (F11 toggles)")
@@ -35,7 +36,8 @@ runtime::CommandLine DeclareOptions() {
         .Flag("vs-computer", "the computer drives the right fighter")
         .Flag("idle", "headless match with no input for either fighter")
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
-        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)");
+        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60; 120 a round with --rounds)")
+        .Option("rounds", "N", "headless match: play N rounds through the match controller, one JSON line each");
     return cli;
 }
 
@@ -66,13 +68,21 @@ int RunWindowed(const runtime::CommandLine& cli) {
     runtime::Application app({.Headless = false, .DataDirectory = {}}, WindowFromOptions(cli));
     Scenes::RegisterAll(LaunchFromOptions(cli));
     runtime::SceneManager::LoadScene(cli.Value("scene").value_or(Scenes::First));
+    // A fixed frame time makes a windowed run replay a headless one frame for frame.
+    const auto run = [&](long count) {
+        if (cli.Has("dt"))
+            app.RunFrames(count < 0 ? std::numeric_limits<long>::max() : count,
+                          static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0)));
+        else
+            app.Run(count);
+    };
     if (!screenshot) {
-        app.Run(frames);
+        run(frames);
         return 0;
     }
-    app.Run(frames - 1);
+    run(frames - 1);
     app.RequestScreenshot(*screenshot);
-    app.Run(1);
+    run(1);
     return 0;
 }
 
@@ -83,9 +93,15 @@ int RunHeadless(const runtime::CommandLine& cli) {
     Scenes::RegisterAll(LaunchFromOptions(cli));
     if (cli.Has("idle") || cli.Has("bot-vs-bot")) {
         using Control = Scenes::HeadlessMatchOptions::Control;
-        fmt::print("{}\n", Scenes::RunHeadlessMatch({.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
-                                                     .Drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : Control::Idle,
-                                                     .Seconds = cli.Number("seconds", 60, 0, 3600)}));
+        const bool rounds = cli.Has("rounds");
+        const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
+                                                 .Drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : Control::Idle,
+                                                 .Seconds = cli.Number("seconds", rounds ? 120 : 60, 0, 3600)};
+        if (rounds)
+            Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1, 1, 10'000)),
+                                      [](const std::string& line) { fmt::print("{}\n", line); std::fflush(stdout); });
+        else
+            fmt::print("{}\n", Scenes::RunHeadlessMatch(match));
         return 0;
     }
     const std::string scene = cli.Value("scene").value_or(Scenes::First);

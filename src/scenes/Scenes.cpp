@@ -3,6 +3,7 @@
 #include "runtime/core/SceneManager.h"
 #include "scenes/EmptyScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/MatchInterfaceDemo.h"
 #include "scenes/RenderDemoScene.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/UIDemoScene.h"
@@ -14,7 +15,13 @@ void RegisterAll(const GameLaunch& launch) {
     runtime::SceneManager::Register("sandbox", BuildSandbox);
     runtime::SceneManager::Register("RenderDemo", BuildRenderDemo);
     runtime::SceneManager::Register("UIDemo", BuildUIDemo);
-    runtime::SceneManager::Register("Game", [launch](runtime::Scene& scene) { BuildGame(scene, launch); });
+    runtime::SceneManager::Register("MatchEndDemo", BuildMatchEndDemo);
+    // Each load of "Game" is a round; seeded runs nudge every round's start differently.
+    runtime::SceneManager::Register("Game", [launch, round = 0u](runtime::Scene& scene) mutable {
+        GameLaunch thisRound = launch;
+        if (launch.Seed != 0) thisRound.Seed = launch.Seed + round++;
+        BuildGame(scene, thisRound);
+    });
 }
 
 }  // namespace Scenes
