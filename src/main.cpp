@@ -1,5 +1,7 @@
 // ringside: the game's executable.
 #include "game/frame/Clock.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayOpener.h"
 #include "game/wrestler/Bot.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/CommandLine.h"
@@ -35,7 +37,9 @@ runtime::CommandLine DeclareOptions() {
         .Flag("vs-computer", "the computer drives the right fighter")
         .Flag("idle", "headless match with no input for either fighter")
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
-        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)");
+        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)")
+        .Option("save-replay", "FILE", "headless match: write the round's replay to FILE")
+        .Option("replay", "FILE", "open the replay FILE in the match scene (headless: play it once and report)");
     return cli;
 }
 
@@ -65,7 +69,8 @@ int RunWindowed(const runtime::CommandLine& cli) {
     const long frames = cli.Integer("frames", screenshot ? 30 : -1, 1, 100'000'000);
     runtime::Application app({.Headless = false, .DataDirectory = {}}, WindowFromOptions(cli));
     Scenes::RegisterAll(LaunchFromOptions(cli));
-    runtime::SceneManager::LoadScene(cli.Value("scene").value_or(Scenes::First));
+    if (const auto replay = cli.Value("replay")) Assets::Scripts::ReplayOpener::Create(Assets::Scripts::ReplayFile::Load(*replay));
+    runtime::SceneManager::LoadScene(cli.Value("replay") ? std::string("Game") : cli.Value("scene").value_or(Scenes::First));
     if (!screenshot) {
         app.Run(frames);
         return 0;
@@ -81,11 +86,16 @@ int RunHeadless(const runtime::CommandLine& cli) {
     const float dt = static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0));
     runtime::Application app({.Headless = true, .DataDirectory = {}});
     Scenes::RegisterAll(LaunchFromOptions(cli));
+    if (const auto replay = cli.Value("replay")) {
+        fmt::print("{}\n", Scenes::RunHeadlessReplay(*replay));
+        return 0;
+    }
     if (cli.Has("idle") || cli.Has("bot-vs-bot")) {
         using Control = Scenes::HeadlessMatchOptions::Control;
         fmt::print("{}\n", Scenes::RunHeadlessMatch({.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
                                                      .Drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : Control::Idle,
-                                                     .Seconds = cli.Number("seconds", 60, 0, 3600)}));
+                                                     .Seconds = cli.Number("seconds", 60, 0, 3600),
+                                                     .SaveReplay = cli.Value("save-replay").value_or("")}));
         return 0;
     }
     const std::string scene = cli.Value("scene").value_or(Scenes::First);

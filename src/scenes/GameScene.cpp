@@ -3,6 +3,7 @@
 #include "game/frame/SceneData.h"
 #include "game/match/GameLayers.h"
 #include "game/ragdoll/CharacterDefinition.h"
+#include "game/replay/ReplayManager.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/Wrestler.h"
 #include "runtime/core/Object.h"
@@ -72,6 +73,9 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     MakeOpponents(left, right);
     if (Bot::Enabled || launch.BotVsBot) AddBot(right, left, false);
     if (launch.BotVsBot) AddBot(left, right, true);
+    auto& replay = scene.CreateObject("ReplayManager").AddComponent<ReplayManager>();
+    replay.Characters = {&left, &right};
+    replay.PlaybackSpeed = 1;
 
     auto& data = scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>();
     data.Check();

@@ -11,9 +11,13 @@ struct HeadlessMatchOptions {
     Control Drive = Control::Idle;
     double Seconds = 60;          ///< of game time
     float FrameTime = 1.0f / 60;  ///< s
+    std::string SaveReplay;       ///< when set, the round's replay is written to this file
 };
 
 /// Runs the match in the live (headless) application; returns its one-line JSON report.
 std::string RunHeadlessMatch(const HeadlessMatchOptions& options);
+/// Plays the replay file through once in the "Game" scene; returns its one-line JSON report.
+/// Throws ReplayFileError, before the scene loads, for a file it cannot read.
+std::string RunHeadlessReplay(const std::string& path, float frameTime = 0.01f);
 
 }  // namespace Scenes
