@@ -3,11 +3,17 @@
 #include <fmt/format.h>
 #include <zstd.h>
 
+#include <memory>
+
 namespace runtime::storage {
 
 std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data, int level) {
     std::vector<std::uint8_t> out(ZSTD_compressBound(data.size()));
-    const std::size_t written = ZSTD_compress(out.data(), out.size(), data.data(), data.size(), level);
+    const std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(), &ZSTD_freeCCtx);
+    if (!context) throw CompressionError("no memory for compression");
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, level);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);  // a flipped bit fails on reading
+    const std::size_t written = ZSTD_compress2(context.get(), out.data(), out.size(), data.data(), data.size());
     if (ZSTD_isError(written)) throw CompressionError(fmt::format("compression failed: {}", ZSTD_getErrorName(written)));
     out.resize(written);
     return out;
