@@ -6,6 +6,7 @@
 #include "game/replay/ReplayManager.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/Wrestler.h"
+#include "runtime/app/Application.h"
 #include "runtime/core/Object.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/render/Camera.h"
@@ -76,6 +77,7 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     auto& replay = scene.CreateObject("ReplayManager").AddComponent<ReplayManager>();
     replay.Characters = {&left, &right};
     replay.PlaybackSpeed = 1;
+    replay.SaveRounds = !runtime::Application::Instance().Headless();  // tuning runs leave no files
 
     auto& data = scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>();
     data.Check();

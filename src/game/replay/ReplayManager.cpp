@@ -8,6 +8,7 @@
 #include "game/replay/ReplayFile.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerHealth.h"
+#include "runtime/core/Log.h"
 #include "runtime/core/Time.h"
 #include "runtime/physics/RigidBody.h"
 #include "runtime/ui/EventTrigger.h"
@@ -42,7 +43,14 @@ void ReplayManager::OnDisable() {
     }
 }
 
-void ReplayManager::OnDestroy() { DropEventCapture(); }
+void ReplayManager::OnDestroy() {
+    DropEventCapture();
+    if (!SaveRounds || _opened || ActiveReplay.Empty()) return;
+    runtime::Log::Guarded("replay", [this] {
+        const auto path = ReplayFile::SaveFinishedRound(ActiveReplay, ReplayFile::DefaultFolder());
+        runtime::Log::Info("replay", "round saved to {}", path.string());
+    });
+}
 
 void ReplayManager::StartRecording() {
     if (Play) return;
@@ -116,6 +124,7 @@ void ReplayManager::OpenReplay(Replay replay) {
     Record = false;
     StopRecordingRoutine();
     ActiveReplay = std::move(replay);
+    _opened = true;
     PlaybackFrame = _frameBuffer = 0;
     CurrentFrame = _eventFrame = 0;
     StartPlaying();

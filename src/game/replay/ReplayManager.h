@@ -37,6 +37,8 @@ public:
     std::int32_t CurrentFrame = 0;
     bool LoopReplay = false;     ///< scene value
     float PlaybackSpeed = 0;     ///< scene value: factor on the game speed
+    /// Scene value: a recorded round is saved to ReplayFile::DefaultFolder() when the scene is left.
+    bool SaveRounds = false;
 
     /// A new recording (the previous one and a running recording routine are dropped); once per
     /// round. Ignored while a replay plays, so a round start does not record over an opened file.
@@ -93,6 +95,7 @@ private:
     float _frameBuffer = 0;
     bool _controlReplay = false;
     bool _reversing = false;
+    bool _opened = false;      // ActiveReplay came from a file
     runtime::RoutineId _recording = 0;
     runtime::EventHandle _onUpdate = 0;
     runtime::EventHandle _onSound = 0;

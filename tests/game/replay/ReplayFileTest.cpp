@@ -5,6 +5,7 @@
 #include "game/effects/AudioManager.h"
 #include "game/effects/BloodManager.h"
 #include "game/replay/ReplayFile.h"
+#include "runtime/core/SceneManager.h"
 #include "runtime/storage/Compression.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,20 @@ TEST_F(ReplayFiles, AReplayForOtherFightersChangesNothingInTheScene) {
     EXPECT_THROW(kit.Manager().OpenReplay(foreign), ReplayFileError);
     EXPECT_FALSE(kit.Manager().Play);
     EXPECT_TRUE(kit.Manager().ActiveReplay.Empty());
+}
+
+TEST_F(ReplayFiles, LeavingTheSceneSavesTheRecordedRoundIntoTheReplaysFolder) {
+    ReplayKit kit;
+    kit.Manager().SaveRounds = true;
+    kit.RecordFight(30);
+    const std::size_t frames = kit.Manager().ActiveReplay.FrameCount();
+    runtime::SceneManager::LoadScene("Empty");
+    kit.Frames(2);
+    const auto folder = kit.App().App().DataDirectory() / "replays";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    const auto entry = std::filesystem::directory_iterator(folder);
+    ASSERT_NE(entry, std::filesystem::directory_iterator());
+    EXPECT_EQ(ReplayFile::Load(entry->path()).FrameCount(), frames);
 }
 
 TEST_F(ReplayFiles, AMissingFileIsRefusedByName) {
