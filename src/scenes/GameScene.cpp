@@ -77,6 +77,7 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     auto& replay = scene.CreateObject("ReplayManager").AddComponent<ReplayManager>();
     replay.Characters = {&left, &right};
     replay.PlaybackSpeed = 1;
+    replay.LoopReplay = true;  // the end screen's replay keeps going round
     replay.SaveRounds = !runtime::Application::Instance().Headless();  // tuning runs leave no files
 
     auto& data = scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>();

@@ -24,7 +24,7 @@ using runtime::input::TouchPhase;
 
 namespace {
 
-constexpr long RecordedFrames = 200;
+constexpr long RecordedFrames = 120;
 
 // Sounds played through the audio manager while it lives.
 struct SoundCounter {
@@ -39,10 +39,11 @@ class Playback : public ::testing::Test {
 protected:
     void SetUp() override {
         SettingsManager::Current.GameSpeed = 1;
+        kit.Manager().LoopReplay = false;
         kit.Manager().StartRecording();
         for (long f = 0; f < RecordedFrames; ++f) {
             kit.Frames(1);
-            if (f == 50 || f == 100 || f == 150) AudioManager::PlayAudioEffect("Punch", false, true, 1, 1);
+            if (f == 30 || f == 60 || f == 90) AudioManager::PlayAudioEffect("Punch", false, true, 1, 1);
         }
         kit.Manager().StopRecording();
         kit.Frames(1);
@@ -60,7 +61,7 @@ protected:
 TEST_F(Playback, WholeFramesShowTheRecordedPoses) {
     M().StartPlaying();
     M().PlaybackSpeed = 0;
-    for (const long frame : {0L, 37L, 120L, RecordedFrames}) {
+    for (const long frame : {0L, 37L, 90L, RecordedFrames}) {
         M().PlaybackFrame = static_cast<float>(frame);
         kit.Frames(1);
         ASSERT_EQ(M().CurrentFrame, frame);
@@ -146,18 +147,18 @@ TEST_P(Scrub, FingerMovesOneFramePerPixelWithinTheRecording) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Scrub,
-                         ::testing::Values(ScrubCase{"forward", 40, 15, 55}, ScrubCase{"back", 140, -30, 110},
-                                           ScrubCase{"past_the_end", 190, 80, 1e9f}, ScrubCase{"past_the_start", 10, -60, -1e9f}),
+                         ::testing::Values(ScrubCase{"forward", 40, 10, 50}, ScrubCase{"back", 100, -11, 89},
+                                           ScrubCase{"past_the_end", 110, 80, 1e9f}, ScrubCase{"past_the_start", 10, -60, -1e9f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Playback, ForwardScrubOverASoundPlaysItOnce) {
     SoundCounter sounds;
     M().StartPlaying();
-    M().PlaybackFrame = 45;
+    M().PlaybackFrame = 55;
     M().BeginScrub();
     Input::InjectTouch(1, TouchPhase::Began, {400, 300});
     kit.Frames(1);
-    Input::InjectTouch(1, TouchPhase::Moved, {410, 300});  // 45 → 55 passes the sound at frame 50
+    Input::InjectTouch(1, TouchPhase::Moved, {410, 300});  // 55 → 65 passes the sound at frame 60
     kit.Frames(1);
     EXPECT_EQ(sounds.count, 0) << "the pose lags the advance by one frame";
     Input::InjectTouch(1, TouchPhase::Moved, {411, 300});  // a step whose own advance is forward

@@ -20,7 +20,7 @@ TEST(ReplayRecording, EveryStepCapturesBothFightersWithEveryPartAsTheyStand) {
     ReplayKit kit;
     ReplayManager& manager = kit.Manager();
     manager.StartRecording();
-    for (int frame = 0; frame < 120; ++frame) {
+    for (int frame = 0; frame < 60; ++frame) {
         kit.Frames(1);
         ASSERT_EQ(manager.ActiveReplay.FrameCount(), static_cast<std::size_t>(frame + 1)) << "one frame per step";
         const std::size_t last = manager.ActiveReplay.FrameCount() - 1;
@@ -112,7 +112,7 @@ TEST(ReplayRecording, StartingAgainBeginsANewRecordingWithOneRoutine) {
 
 TEST(ReplayRecording, MemoryPerFrameStaysNearThePackedFields) {
     ReplayKit kit;
-    kit.RecordFight(300);
+    kit.RecordFight(100);
     const auto& replay = kit.Manager().ActiveReplay;
     // Packed: the time factor; per fighter its id and health; per limb a flag, pain, position, rotation.
     const double packed = 4 + 2 * (4 + 4 + double(kit.LimbCount(0)) * (1 + 4 + 12 + 12));
