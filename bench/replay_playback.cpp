@@ -47,7 +47,9 @@ void PlaybackStepAlone(benchmark::State& state) {
 
 void Report(const Assets::Scripts::Replay& replay, double encodeSeconds, std::size_t fileBytes) {
     const double frames = double(replay.FrameCount());
-    const double packed = 4 + 2 * (4 + 4 + 15 * (1 + 4 + 12 + 12));
+    // The time factor; per fighter its id and health; per limb a flag, pain, position, rotation.
+    double packed = 4;
+    for (const auto& s : replay.ActorStates(0)) packed += 4 + 4 + double(s.LimbCount) * (1 + 4 + 12 + 12);
     std::printf("\n| replay figure (60 s bot fight, %.0f frames) | value |\n|---|---|\n", frames);
     std::printf("| packed recorded fields per frame | %.0f B |\n", packed);
     std::printf("| in memory per frame (in use) | %.1f B (%.3fx packed) |\n", double(replay.PoseBytes()) / frames,

@@ -217,6 +217,7 @@ void DecodeFrame(Reader& in, History& history, Replay& replay) {
 
 std::vector<std::uint8_t> ReplayFile::Encode(const Replay& replay) {
     Writer payload;
+    payload.Bytes.reserve(replay.FrameCount() * 256);  // about what a fighting pair's frame takes
     payload.Put(static_cast<std::uint32_t>(replay.FrameCount()));
     History history;
     for (std::size_t frame = 0; frame < replay.FrameCount(); ++frame) EncodeFrame(replay, frame, history, payload);

@@ -16,7 +16,7 @@ public:
 };
 
 /// One zstd frame holding `data`, with its content size and a checksum.
-std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data, int level = 9);
+std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data, int level = 6);
 /// The content of one zstd frame that must hold exactly `expectedSize` bytes; throws CompressionError otherwise.
 std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> frame, std::size_t expectedSize);
 
