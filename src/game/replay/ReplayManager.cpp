@@ -27,20 +27,34 @@ void ReplayManager::Awake() { _levelStart = Time::GameTime(); }
 
 void ReplayManager::OnEnable() {
     Instance = this;
-    if (ReplayControlZone && ReplayControlZone->Triggers().size() >= 2) {
-        auto& entries = ReplayControlZone->Triggers();
-        _scrubBegin = entries[0].Callback.Add([this](const runtime::ui::PointerEventData&) { BeginScrub(); });
-        _scrubEnd = entries[1].Callback.Add([this](const runtime::ui::PointerEventData&) { EndScrub(); });
-    }
+    HookControlZone();
     _onUpdate = Ragdolls::Engine::Clock::OnUpdate.Add([this] { OnUpdate(); });
 }
 
 void ReplayManager::OnDisable() {
     Ragdolls::Engine::Clock::OnUpdate.Remove(_onUpdate);
+    UnhookControlZone();
+}
+
+void ReplayManager::SetReplayControlZone(runtime::ui::EventTrigger* zone) {
+    UnhookControlZone();
+    ReplayControlZone = zone;
+    if (IsActiveAndEnabled()) HookControlZone();
+}
+
+void ReplayManager::HookControlZone() {
+    if (!ReplayControlZone || ReplayControlZone->Triggers().size() < 2) return;
+    auto& entries = ReplayControlZone->Triggers();
+    _scrubBegin = entries[0].Callback.Add([this](const runtime::ui::PointerEventData&) { BeginScrub(); });
+    _scrubEnd = entries[1].Callback.Add([this](const runtime::ui::PointerEventData&) { EndScrub(); });
+}
+
+void ReplayManager::UnhookControlZone() {
     if (ReplayControlZone && ReplayControlZone->Triggers().size() >= 2) {
         ReplayControlZone->Triggers()[0].Callback.Remove(_scrubBegin);
         ReplayControlZone->Triggers()[1].Callback.Remove(_scrubEnd);
     }
+    _scrubBegin = _scrubEnd = 0;
 }
 
 void ReplayManager::OnDestroy() {

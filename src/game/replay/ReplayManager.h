@@ -52,6 +52,8 @@ public:
     void ResetPlayback();
     /// Runs the replay back to frame 0 over 3 × `speed` seconds of real time, silently.
     void ReverseReplay(float speed);
+    /// Replaces ReplayControlZone, hooking the new one at once when enabled.
+    void SetReplayControlZone(runtime::ui::EventTrigger* zone);
     /// Scrubbing by pointer: horizontal movement moves the playback position.
     void BeginScrub() { _controlReplay = true; }
     void EndScrub() { _controlReplay = false; }
@@ -80,6 +82,8 @@ private:
     runtime::Routine ReverseCoroutine(float seconds);
     void StopRecordingRoutine();
     void DropEventCapture();
+    void HookControlZone();
+    void UnhookControlZone();
     void CaptureFrame(float time);
     void ShowFighters(std::size_t frame);
     float ApplyFrame(std::size_t frame);

@@ -11,6 +11,8 @@
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
 #include "runtime/particles/ParticleSystem.h"
+#include "runtime/ui/EventTrigger.h"
+#include "runtime/ui/PointerEventData.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,19 @@ TEST_F(Playback, ALimbCutInTheRoundIsWholeBeforeTheCutAndBleedsAgainAfterIt) {
     kit.Frames(2);
     EXPECT_FALSE(hand->IsCut);
     EXPECT_EQ(particlesBelowParent(), 0u) << "back before the cut: its blood is gone";
+}
+
+TEST(PlaybackZone, TheScrubAreasPointerEventsBeginAndEndAScrub) {
+    ReplayKit kit;
+    auto& zone = runtime::Object::Create("ReplayControlZone").AddComponent<runtime::ui::EventTrigger>();
+    zone.AddTrigger(runtime::ui::EventTriggerType::PointerDown);
+    zone.AddTrigger(runtime::ui::EventTriggerType::PointerUp);
+    kit.Manager().SetReplayControlZone(&zone);  // after the manager is enabled
+    const runtime::ui::PointerEventData pointer{};
+    zone.OnPointerDown(pointer);
+    EXPECT_TRUE(kit.Manager().Scrubbing());
+    zone.OnPointerUp(pointer);
+    EXPECT_FALSE(kit.Manager().Scrubbing());
 }
 
 TEST(PlaybackEmpty, AnEmptyRecordingPlaysNothing) {
