@@ -57,6 +57,7 @@ std::string RunHeadlessReplay(const std::string& path, float frameTime) {
     app.Frame(frameTime);
     ReplayManager& manager = AwaitReplayManager(app, frameTime);
     for (long i = 0; i < BootstrapFrames && !manager.Play; ++i) app.Frame(frameTime);
+    manager.LoopReplay = false;  // once through, then it holds at the last frame
     const std::size_t frames = manager.ActiveReplay.FrameCount();
     // Generous: game speed and late frames make playback slower than one frame per rendered frame.
     const long limit = static_cast<long>(frames) * 100 + BootstrapFrames;

@@ -109,6 +109,10 @@ void ReplayManager::CaptureFrame(float time) {
         if (!wrestler) continue;
         ActiveReplay.AddActor(static_cast<std::int32_t>(i), wrestler->Health->Health());
         for (const auto& part : wrestler->BodyParts->BodyParts) {
+            if (!part || !part->Body) {
+                ActiveReplay.AddLimb({});  // keeps the later parts at their own index
+                continue;
+            }
             const runtime::physics::RigidBody& body = *part->Body;
             ActiveReplay.AddLimb({.IsCut = part->IsCut, .Pain = part->Pain, .Position = body.Position(),
                                   .Rotation = runtime::EulerAngles(body.Rotation())});

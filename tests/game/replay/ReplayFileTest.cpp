@@ -7,6 +7,10 @@
 #include "game/replay/ReplayFile.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/storage/Compression.h"
+#include "scenes/HeadlessMatch.h"
+#include "scenes/Scenes.h"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +233,25 @@ TEST_F(ReplayFiles, LeavingTheSceneSavesTheRecordedRoundIntoTheReplaysFolder) {
     const auto entry = std::filesystem::directory_iterator(folder);
     ASSERT_NE(entry, std::filesystem::directory_iterator());
     EXPECT_EQ(ReplayFile::Load(entry->path()).FrameCount(), frames);
+}
+
+TEST(HeadlessReplay, ASavedBotRoundPlaysThroughOnceWithItsFrameCount) {
+    const auto folder = fixtures::MakeTempFolder();
+    const std::string path = (folder / "bots.rsreplay").string();
+    {
+        fixtures::HeadlessApp app;
+        Scenes::RegisterAll({.Seed = 5, .BotVsBot = true});
+        Scenes::RunHeadlessMatch({.Seed = 5, .Drive = Scenes::HeadlessMatchOptions::Control::BotVsBot, .Seconds = 1,
+                                  .SaveReplay = path});
+    }
+    const std::size_t frames = ReplayFile::Load(path).FrameCount();
+    EXPECT_NEAR(double(frames), 60, 2) << "one second at 60 frames a second";
+    fixtures::HeadlessApp app;
+    Scenes::RegisterAll({});
+    const std::string report = Scenes::RunHeadlessReplay(path);
+    EXPECT_NE(report.find(fmt::format(R"("frames":{},)", frames)), std::string::npos) << report;
+    EXPECT_NE(report.find(R"("finished":true)"), std::string::npos) << report;
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ReplayFiles, AMissingFileIsRefusedByName) {
