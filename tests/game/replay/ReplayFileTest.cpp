@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <regex>
 
 using Assets::Scripts::Replay;
 using Assets::Scripts::ReplayFile;
@@ -96,7 +96,12 @@ TEST_F(ReplayFiles, AFinishedRoundIsNamedByDateAndTime) {
     const auto first = ReplayFile::SaveFinishedRound(*recorded, folder);
     const auto second = ReplayFile::SaveFinishedRound(*recorded, folder);
     EXPECT_EQ(first.parent_path(), folder);
-    EXPECT_TRUE(std::regex_match(first.filename().string(), std::regex(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.rsreplay)")));
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, sec = 0;
+    EXPECT_EQ(std::sscanf(first.filename().string().c_str(), "%4d-%2d-%2d_%2d-%2d-%2d", &year, &month, &day, &hour, &minute,
+                          &sec),
+              6);
+    EXPECT_GE(year, 2024);
+    EXPECT_EQ(first.extension(), ".rsreplay");
     EXPECT_NE(first, second) << "two rounds in one second keep both files";
     std::filesystem::remove_all(folder.parent_path());
 }
