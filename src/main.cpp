@@ -1,5 +1,7 @@
 // ringside: the game's executable.
 #include "game/frame/Clock.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayOpener.h"
 #include "game/wrestler/Bot.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/CommandLine.h"
@@ -37,7 +39,9 @@ runtime::CommandLine DeclareOptions() {
         .Flag("idle", "headless match with no input for either fighter")
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
         .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60; 120 a round with --rounds)")
-        .Option("rounds", "N", "headless match: play N rounds through the match controller, one JSON line each");
+        .Option("rounds", "N", "headless match: play N rounds through the match controller, one JSON line each")
+        .Option("save-replay", "FILE", "headless match: write the round's replay to FILE")
+        .Option("replay", "FILE", "open the replay FILE in the match scene (headless: play it once and report)");
     return cli;
 }
 
@@ -67,7 +71,8 @@ int RunWindowed(const runtime::CommandLine& cli) {
     const long frames = cli.Integer("frames", screenshot ? 30 : -1, 1, 100'000'000);
     runtime::Application app({.Headless = false, .DataDirectory = {}}, WindowFromOptions(cli));
     Scenes::RegisterAll(LaunchFromOptions(cli));
-    runtime::SceneManager::LoadScene(cli.Value("scene").value_or(Scenes::First));
+    if (const auto replay = cli.Value("replay")) Assets::Scripts::ReplayOpener::Create(Assets::Scripts::ReplayFile::Load(*replay));
+    runtime::SceneManager::LoadScene(cli.Value("replay") ? std::string("Game") : cli.Value("scene").value_or(Scenes::First));
     // A fixed frame time makes a windowed run replay a headless one frame for frame.
     const auto run = [&](long count) {
         if (cli.Has("dt"))
@@ -91,12 +96,17 @@ int RunHeadless(const runtime::CommandLine& cli) {
     const float dt = static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0));
     runtime::Application app({.Headless = true, .DataDirectory = {}});
     Scenes::RegisterAll(LaunchFromOptions(cli));
+    if (const auto replay = cli.Value("replay")) {
+        fmt::print("{}\n", Scenes::RunHeadlessReplay(*replay));
+        return 0;
+    }
     if (cli.Has("idle") || cli.Has("bot-vs-bot")) {
         using Control = Scenes::HeadlessMatchOptions::Control;
         const bool rounds = cli.Has("rounds");
         const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
                                                  .Drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : Control::Idle,
-                                                 .Seconds = cli.Number("seconds", rounds ? 120 : 60, 0, 3600)};
+                                                 .Seconds = cli.Number("seconds", rounds ? 120 : 60, 0, 3600),
+                                                 .SaveReplay = cli.Value("save-replay").value_or("")};
         if (rounds)
             Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1, 1, 10'000)),
                                       [](const std::string& line) { fmt::print("{}\n", line); std::fflush(stdout); });

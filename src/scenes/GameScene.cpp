@@ -7,9 +7,11 @@
 #include "game/match/GameLayers.h"
 #include "game/match/ScenePhysics.h"
 #include "game/ragdoll/CharacterDefinition.h"
+#include "game/replay/ReplayManager.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
+#include "runtime/app/Application.h"
 #include "runtime/core/Object.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/physics/RigidBody.h"
@@ -96,6 +98,11 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     if (launch.BotVsBot) AddBot(left, right, true);
     GameUI& game = BuildMatchInterface(scene, {&left, {0.86f, 0.16f, 0.13f, 1}}, {&right, {0.16f, 0.38f, 0.92f, 1}},
                                        FollowFighters(camera, left, right));
+    auto& replay = scene.CreateObject("ReplayManager").AddComponent<ReplayManager>();
+    replay.Characters = {&left, &right};
+    replay.PlaybackSpeed = 1;
+    replay.LoopReplay = true;  // the end screen's replay keeps going round
+    replay.SaveRounds = !runtime::Application::Instance().Headless();  // tuning runs leave no files
 
     auto& data = scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>();
     data.LoadingIndicator = &game.LoadingText->GetObject();

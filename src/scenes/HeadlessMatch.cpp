@@ -1,6 +1,9 @@
 #include "scenes/HeadlessMatch.h"
 
 #include "game/match/GameUI.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayManager.h"
+#include "game/replay/ReplayOpener.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/app/Application.h"
@@ -11,9 +14,14 @@
 #include "runtime/storage/Json.h"
 #include "scenes/MatchProbe.h"
 
+#include <fmt/format.h>
+
+#include <utility>
+
 namespace Scenes {
 
 using Assets::Scripts::GameUI;
+using Assets::Scripts::ReplayManager;
 using Assets::Scripts::Wrestler;
 
 namespace {
@@ -37,6 +45,15 @@ runtime::Json WinsJson() {
     return wins;
 }
 
+constexpr long BootstrapFrames = 1000;  // far more than the scene needs to bring its objects up
+
+// Runs frames until the scene's replay manager is enabled.
+ReplayManager& AwaitReplayManager(runtime::Application& app, float frameTime) {
+    for (long i = 0; i < BootstrapFrames && !ReplayManager::Instance; ++i) app.Frame(frameTime);
+    if (!ReplayManager::Instance) throw std::runtime_error("the match scene has no replay manager");
+    return *ReplayManager::Instance;
+}
+
 }  // namespace
 
 std::string RunHeadlessMatch(const HeadlessMatchOptions& options) {
@@ -47,10 +64,34 @@ std::string RunHeadlessMatch(const HeadlessMatchOptions& options) {
     if (options.Drive == HeadlessMatchOptions::Control::Forward)
         for (Wrestler* w : runtime::Object::FindObjectsOfType<Wrestler>())
             runtime::input::Input::InjectKeyDown(w->Locomotion->WalkForward);
+    ReplayManager& replay = AwaitReplayManager(app, options.FrameTime);
+    replay.StartRecording();  // the match controller restarts it at its own start
     const double start = runtime::Time::GameTime();
     while (runtime::Time::GameTime() - start < options.Seconds && !probe.AnyFailed() && !app.QuitRequested())
         app.Frame(options.FrameTime);
+    if (!options.SaveReplay.empty()) Assets::Scripts::ReplayFile::Save(replay.ActiveReplay, options.SaveReplay);
     return probe.Report(options.Seed, runtime::Time::GameTime() - start);
+}
+
+std::string RunHeadlessReplay(const std::string& path, float frameTime) {
+    Assets::Scripts::ReplayOpener::Create(Assets::Scripts::ReplayFile::Load(path));
+    auto& app = runtime::Application::Instance();
+    runtime::SceneManager::LoadScene("Game");
+    app.Frame(frameTime);
+    ReplayManager& manager = AwaitReplayManager(app, frameTime);
+    for (long i = 0; i < BootstrapFrames && !manager.Play; ++i) app.Frame(frameTime);
+    manager.LoopReplay = false;  // once through, then it holds at the last frame
+    const std::size_t frames = manager.ActiveReplay.FrameCount();
+    // Generous: game speed and late frames make playback slower than one frame per rendered frame.
+    const long limit = static_cast<long>(frames) * 100 + BootstrapFrames;
+    long rendered = 0;
+    while (frames > 0 && manager.CurrentFrame + 1 < static_cast<std::int32_t>(frames) && rendered < limit) {
+        app.Frame(frameTime);
+        ++rendered;
+    }
+    return fmt::format(R"({{"replay":"{}","frames":{},"duration":{:.3f},"rendered_frames":{},"finished":{}}})", path, frames,
+                       manager.ActiveReplay.Duration(runtime::Time::FixedDeltaTime()), rendered,
+                       manager.CurrentFrame + 1 == static_cast<std::int32_t>(frames));
 }
 
 }  // namespace Scenes

@@ -12,10 +12,14 @@ struct HeadlessMatchOptions {
     Control Drive = Control::Idle;
     double Seconds = 60;          ///< of game time
     float FrameTime = 1.0f / 60;  ///< s
+    std::string SaveReplay = {};  ///< when set, the round's replay is written to this file
 };
 
 /// Runs the match in the live (headless) application; returns its one-line JSON report.
 std::string RunHeadlessMatch(const HeadlessMatchOptions& options);
+/// Plays the replay file through once in the "Game" scene; returns its one-line JSON report.
+/// Throws ReplayFileError, before the scene loads, for a file it cannot read.
+std::string RunHeadlessReplay(const std::string& path, float frameTime = 0.01f);
 
 /// Plays `rounds` rounds through the match controller, each a reload of "Game" by its next-round
 /// action; a round nobody ends within `options.Seconds` is undecided. Hands `emit` one JSON line

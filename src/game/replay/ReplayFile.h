@@ -1,0 +1,40 @@
+#pragma once
+// Replay files: a 16-byte header (magic "RSRP", format version, sizes) and one zstd frame of
+// packed little-endian fields. The reader checks every count against the bytes left before it
+// allocates, and refuses anything it does not understand with a message. See docs/replay-format.md.
+#include "game/replay/Replay.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace Assets::Scripts {
+
+/// A replay that cannot be read (or shown): the message says why.
+class ReplayFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ReplayFile {
+public:
+    static constexpr std::uint16_t Version = 1;
+    static constexpr std::size_t HeaderBytes = 16;
+    static constexpr std::size_t MaxPayloadBytes = std::size_t{1} << 30;  ///< about three hours of a match
+
+    static std::vector<std::uint8_t> Encode(const Replay& replay);
+    /// Throws ReplayFileError for a truncated, corrupt, foreign or newer file.
+    static Replay Decode(std::span<const std::uint8_t> bytes);
+    /// Writes through a temporary file, so a failed save leaves no half file.
+    static void Save(const Replay& replay, const std::filesystem::path& path);
+    /// Throws ReplayFileError naming the file.
+    static Replay Load(const std::filesystem::path& path);
+    /// `folder`/YYYY-MM-DD_HH-MM-SS.rsreplay (local time), the folder created; returns the path.
+    static std::filesystem::path SaveFinishedRound(const Replay& replay, const std::filesystem::path& folder);
+    /// Where finished rounds go: the user's data directory, "replays".
+    static std::filesystem::path DefaultFolder();
+};
+
+}  // namespace Assets::Scripts

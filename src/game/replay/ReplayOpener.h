@@ -1,0 +1,21 @@
+#pragma once
+// Carries a replay read from a file across the load of the match scene and opens it there in
+// playback as soon as the scene's replay manager is up; then removes itself.
+#include "game/replay/Replay.h"
+#include "runtime/core/Component.h"
+
+namespace Assets::Scripts {
+
+class ReplayOpener : public runtime::Component {
+public:
+    /// A persistent object holding `replay` until a replay manager takes it.
+    static ReplayOpener& Create(Replay replay);
+
+protected:
+    void Update() override;
+
+private:
+    Replay _replay;
+};
+
+}  // namespace Assets::Scripts
