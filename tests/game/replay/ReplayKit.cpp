@@ -4,6 +4,7 @@
 #include "game/frame/Clock.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/PuppetBodyParts.h"
+#include "game/settings/SettingsManager.h"
 #include "game/wrestler/Wrestler.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/physics/RigidBody.h"
@@ -14,6 +15,8 @@
 namespace replaytest {
 
 ReplayKit::ReplayKit(unsigned seed) {
+    // One physics step per 0.01 s frame: the match controller sets the time scale to the game speed.
+    Assets::Scripts::SettingsManager::Current.GameSpeed = 1;
     Scenes::RegisterAll({.Seed = seed, .BotVsBot = true});
     runtime::SceneManager::LoadScene("Game");
     // Up once the bootstrap has woken the blood manager and let the clock run.
@@ -25,6 +28,8 @@ ReplayKit::ReplayKit(unsigned seed) {
     if (!up()) throw std::runtime_error("the match scene did not come up");
     _manager = Assets::Scripts::ReplayManager::Instance.Get();
 }
+
+ReplayKit::~ReplayKit() { Assets::Scripts::SettingsManager::Current = {}; }
 
 void ReplayKit::RecordFight(long frames) {
     _manager->StartRecording();

@@ -11,6 +11,7 @@ constexpr float Step = 0.01f;  // one physics step per rendered frame
 class ReplayKit {
 public:
     explicit ReplayKit(unsigned seed = 3);
+    ~ReplayKit();
     fixtures::HeadlessApp& App() { return _app; }
     Assets::Scripts::ReplayManager& Manager() { return *_manager; }
     void Frames(long count, float dt = Step) { _app.Frames(count, dt); }
