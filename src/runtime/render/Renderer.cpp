@@ -91,7 +91,7 @@ struct Renderer::Impl {
 
     /// Opaque meshes near to far, the backdrop where nothing was drawn, transparent meshes far
     /// to near, then billboards.
-    void DrawScene(std::uint32_t cullingMask, bool withBillboards, bool withSky) {
+    void DrawScene(std::uint32_t cullingMask, bool withBillboards, bool withSky, Material* billboardOverride = nullptr) {
         const Frustum frustum(context.Current.Projection * context.Current.ViewMatrix);
         opaque.clear();
         transparent.clear();
@@ -116,7 +116,9 @@ struct Renderer::Impl {
         if (!withBillboards) return;
         for (BillboardRenderer* b : RenderRegistry<BillboardRenderer>::All()) {
             if (!(cullingMask >> b->GetObject().Layer() & 1u)) continue;
-            context.DrawBillboards(b->Particles(), b->Material ? *b->Material : billboard);
+            context.DrawBillboards(b->Particles(), billboardOverride ? *billboardOverride
+                                                   : b->Material     ? *b->Material
+                                                                     : billboard);
         }
     }
 
@@ -252,7 +254,7 @@ void Renderer::RenderCamera(Camera& camera) {
     m.context.Current = {camera.WorldToCameraMatrix(), camera.ProjectionMatrix(), camera.GetTransform().Position()};
     m.Bind(target);
     m.Clear(camera.ClearFlags, camera.BackgroundColor);
-    m.DrawScene(camera.CullingMask, true, camera.ClearFlags == CameraClearFlags::Skybox);
+    m.DrawScene(camera.CullingMask, true, camera.ClearFlags == CameraClearFlags::Skybox, camera.BillboardMaterial.get());
     m.Bind(target);
     camera.OnPostRender.RaiseGuarded("render", camera);
     if (source) {
