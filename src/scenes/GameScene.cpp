@@ -25,11 +25,12 @@ namespace {
 
 constexpr float StartDistance = 2.2f;  // each fighter's hips from the centre, m
 
-void BuildView(runtime::Scene& scene) {
+void BuildView(runtime::Scene& scene, bool renderFluid) {
     Object& camera = scene.CreateObject("Main Camera");
     camera.GetTransform().SetPosition({0, 2.6f, 9.5f});
     camera.GetTransform().SetRotation(runtime::LookRotation(runtime::Vector3(0, 1.3f, 0) - runtime::Vector3(0, 2.6f, 9.5f)));
     camera.AddComponent<runtime::render::Camera>().FieldOfView = 50;
+    AddEffectRenderer(scene, camera, renderFluid);
     Object& sun = scene.CreateObject("KeyLight");
     sun.GetTransform().SetRotation(runtime::Euler({58, 28, 0}));
     sun.AddComponent<runtime::render::Light>().ShadowDistance = 12;
@@ -48,7 +49,7 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     runtime::physics::Physics::SetGravity({0, -10, 0});
     runtime::physics::Physics::IgnoreLayerCollision(GameLayers::Blood, GameLayers::Blood);
     BuildRing(scene);
-    BuildView(scene);
+    BuildView(scene, launch.RenderFluid);
     EnsureAudioManager(scene);
     BuildBloodManager(scene);
 
