@@ -24,7 +24,7 @@ runtime::CommandLine DeclareOptions() {
         .Flag("version", "print the version and exit")
         .Flag("headless", "run without a window or sound device, with a fixed frame time")
         .Option("frames", "N", "stop after N frames")
-        .Option("dt", "S", "frame time in seconds for headless runs (default 0.01)")
+        .Option("dt", "S", "frame time in seconds for headless runs (default 0.01); windowed, a fixed frame time")
         .Option("scene", "NAME", "open this scene instead of the first one")
         .Option("window", "WxH", "window size in screen units (default 1280x720)")
         .Flag("fullscreen", "start fullscreen (F11 toggles)")
@@ -68,13 +68,19 @@ int RunWindowed(const runtime::CommandLine& cli) {
     runtime::Application app({.Headless = false, .DataDirectory = {}}, WindowFromOptions(cli));
     Scenes::RegisterAll(LaunchFromOptions(cli));
     runtime::SceneManager::LoadScene(cli.Value("scene").value_or(Scenes::First));
+    // A fixed frame time makes a screenshot the same picture on every machine.
+    const auto fixedDt = cli.Value("dt");
+    const auto run = [&](long count) {
+        if (fixedDt && count >= 0) app.RunFrames(count, static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0)));
+        else app.Run(count);
+    };
     if (!screenshot) {
-        app.Run(frames);
+        run(frames);
         return 0;
     }
-    app.Run(frames - 1);
+    run(frames - 1);
     app.RequestScreenshot(*screenshot);
-    app.Run(1);
+    run(1);
     return 0;
 }
 

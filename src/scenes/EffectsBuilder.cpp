@@ -106,8 +106,8 @@ void AddEffectRenderer(runtime::Scene& scene, Object& mainCamera, bool renderFlu
     // Each drop adds its soft density; the composite thresholds the sum into a surface.
     fluidCamera.BillboardMaterial = std::make_shared<Material>("FluidDensity");
     fluidCamera.BillboardMaterial->State = {1, 1, 0, false, 0};
-    fluidCamera.BillboardMaterial->SetFloat("_Spread", 2.2f);
-    fluidCamera.BillboardMaterial->SetFloat("_Strength", 0.7f);
+    fluidCamera.BillboardMaterial->SetFloat("_Spread", 2.8f);
+    fluidCamera.BillboardMaterial->SetFloat("_Strength", 0.55f);
 
     auto& effects = mainCamera.AddComponent<Assets::Scripts::EffectRenderer>();
     effects.FluidCamera = &fluidCamera;

@@ -18,7 +18,7 @@ namespace Assets::Scripts {
 class ParticleDrawer : public runtime::Component {
 public:
     /// Drawn size of a landed particle ÷ its own size.
-    float LandedSpread = 1.8f;
+    float LandedSpread = 2.6f;
 
 protected:
     void Awake() override;
