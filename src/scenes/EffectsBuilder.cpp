@@ -100,12 +100,17 @@ void AddEffectRenderer(runtime::Scene& scene, Object& mainCamera, bool renderFlu
     using runtime::render::Material;
     Object& fluidView = scene.CreateObject("FluidCamera", &mainCamera.GetTransform());
     auto& fluidCamera = fluidView.AddComponent<runtime::render::Camera>();
-    fluidCamera.CullingMask = Assets::Scripts::GameLayers::Mask(Assets::Scripts::GameLayers::Blood);
+    using namespace Assets::Scripts::GameLayers;
+    // The fighters and ropes only write depth, so that blood behind them stays hidden; the mat
+    // is left out, or it would cut drops lying on it in half.
+    fluidCamera.CullingMask = Mask(Blood) | Mask(LeftFighter) | Mask(RightFighter) | Mask(Ropes);
+    fluidCamera.MeshMaterial = std::make_shared<Material>("ShadowDepth");
+    fluidCamera.MeshMaterial->State = {0, 1, 4, true, 2};  // colour kept (zero × new + one × old)
     fluidCamera.ClearFlags = runtime::render::CameraClearFlags::SolidColor;
     fluidCamera.BackgroundColor = {0, 0, 0, 0};
     // Each drop adds its soft density; the composite thresholds the sum into a surface.
     fluidCamera.BillboardMaterial = std::make_shared<Material>("FluidDensity");
-    fluidCamera.BillboardMaterial->State = {1, 1, 0, false, 0};
+    fluidCamera.BillboardMaterial->State = {1, 1, 4, false, 0};  // added up, depth-tested
     fluidCamera.BillboardMaterial->SetFloat("_Spread", 2.8f);
     fluidCamera.BillboardMaterial->SetFloat("_Strength", 0.55f);
 

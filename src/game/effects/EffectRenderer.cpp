@@ -1,5 +1,6 @@
 #include "game/effects/EffectRenderer.h"
 
+#include "game/match/GameLayers.h"
 #include "runtime/core/Object.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Graphics.h"
@@ -28,10 +29,9 @@ void EffectRenderer::OnEnable() {
 void EffectRenderer::OnDisable() { _camera->OnRenderImage = nullptr; }
 
 void EffectRenderer::LateUpdate() {
-    if (!FluidCamera) return;
     // The blood is drawn once: as the liquid layer, or as plain drops by the main camera.
-    const std::uint32_t fluidLayers = FluidCamera->CullingMask;
-    _camera->CullingMask = RenderFluid ? _camera->CullingMask & ~fluidLayers : _camera->CullingMask | fluidLayers;
+    const auto blood = std::uint32_t(GameLayers::Mask(GameLayers::Blood));
+    _camera->CullingMask = RenderFluid ? _camera->CullingMask & ~blood : _camera->CullingMask | blood;
 }
 
 void EffectRenderer::Process(RenderTexture& source, RenderTexture* destination) {

@@ -20,7 +20,7 @@ class EffectRenderer : public runtime::Component {
 public:
     /// Composite: the frame as "_MainTex", the blood layer as "Fluid".
     std::shared_ptr<runtime::render::Material> Material;
-    /// Draws the blood layer on demand (kept disabled); its layers are hidden from the main
+    /// Draws the blood layer on demand (kept disabled). The blood is hidden from the main
     /// camera while the fluid layer is composited, and shown by it otherwise.
     runtime::Ref<runtime::render::Camera> FluidCamera;
     bool RenderFluid = true;

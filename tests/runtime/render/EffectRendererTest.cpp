@@ -7,6 +7,9 @@
 #include "runtime/core/SceneManager.h"
 #include "runtime/render/BillboardRenderer.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/Material.h"
+#include "runtime/render/Mesh.h"
+#include "runtime/render/MeshRenderer.h"
 #include "runtime/render/RenderTexture.h"
 #include "runtime/render/WindowedApp.h"
 #include "scenes/EffectsBuilder.h"
@@ -70,7 +73,7 @@ protected:
     }
 
     std::unique_ptr<fixtures::WindowedApp> _app;
-    std::shared_ptr<RenderTexture> target = std::make_shared<RenderTexture>(RenderTextureDescriptor{160, 120, 24, false, false});
+    std::shared_ptr<RenderTexture> target = std::make_shared<RenderTexture>(RenderTextureDescriptor{320, 240, 24, false, false});
     Camera* camera = nullptr;
     EventHandle readyHandle = 0;
     int ready = 0;
@@ -83,6 +86,20 @@ TEST_F(BloodLayer, CompositeColoursTheDropsAndPassesEveryOtherPixelThrough) {
     EXPECT_TRUE(IsBlood(PixelAt({-0.92f, 0.08f, 5}))) << "the middle of the cluster";
     ExpectBackground(PixelAt({1, 0.5f, 5}));
     ExpectBackground(PixelAt({-1, -0.8f, 5}));
+}
+
+TEST_F(BloodLayer, BloodBehindAFighterStaysHidden) {
+    AddView(true);
+    AddDrops();
+    Object& arm = Object::Create("Arm");
+    arm.SetLayer(Assets::Scripts::GameLayers::LeftFighter);
+    arm.GetTransform().SetPosition({-0.672f, 0.064f, 4});  // in line with the cluster's right column
+    arm.AddComponent<MeshRenderer>(Mesh::Box({0.08f, 0.5f, 0.1f}), Material::Lit({0.2f, 0.9f, 0.2f, 1}));
+    _app->Frames(2);
+    const Color hidden = PixelAt({-0.84f, 0.08f, 5});
+    EXPECT_FALSE(IsBlood(hidden)) << "the arm in front covers the cluster's right column";
+    EXPECT_GT(hidden.g, hidden.r);
+    EXPECT_TRUE(IsBlood(PixelAt({-1.0f, 0.08f, 5}))) << "the cluster's uncovered left column";
 }
 
 TEST_F(BloodLayer, WithoutTheFluidLayerTheMainCameraDrawsTheDrops) {
