@@ -35,6 +35,7 @@ runtime::CommandLine DeclareOptions() {
         .Option("samples", "N", "multisampling of the window image: 0 (off), 2, 4 (default) or 8")
         .Option("screenshot", "FILE", "write the last frame of the run (see --frames) as a PNG and exit")
         .Option("seed", "S", "headless match: nudge the starting places with this seed")
+        .Flag("no-fluid", "draw blood as plain drops instead of the liquid layer")
         .Flag("vs-computer", "the computer drives the right fighter")
         .Flag("idle", "headless match with no input for either fighter")
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
@@ -63,7 +64,8 @@ runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli
 
 Scenes::GameLaunch LaunchFromOptions(const runtime::CommandLine& cli) {
     Assets::Scripts::Bot::Enabled = cli.Has("vs-computer") || cli.Has("bot-vs-bot");
-    return {.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)), .BotVsBot = cli.Has("bot-vs-bot")};
+    return {.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)), .BotVsBot = cli.Has("bot-vs-bot"),
+            .RenderFluid = !cli.Has("no-fluid")};
 }
 
 int RunWindowed(const runtime::CommandLine& cli) {

@@ -2,6 +2,8 @@
 
 #include "game/effects/AudioManager.h"
 #include "game/effects/BloodManager.h"
+#include "game/effects/EffectRenderer.h"
+#include "game/effects/ParticleDrawer.h"
 #include "game/effects/SelfCollision.h"
 #include "game/match/GameLayers.h"
 #include "game/settings/SettingsManager.h"
@@ -9,6 +11,8 @@
 #include "runtime/core/Object.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/particles/StaticParticleColliders.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Material.h"
 
 namespace Scenes {
 
@@ -71,6 +75,7 @@ ParticleSystem& Template(runtime::Scene& scene, const char* name, const Particle
     o.SetLayer(Assets::Scripts::GameLayers::Blood);
     auto& system = o.AddComponent<ParticleSystem>(settings);
     o.AddComponent<SelfCollision>().SetEnabled(Assets::Scripts::SettingsManager::Current.SelfCollision);
+    o.AddComponent<Assets::Scripts::ParticleDrawer>();
     return system;
 }
 
@@ -89,6 +94,37 @@ void BuildBloodManager(runtime::Scene& scene) {
     auto& manager = scene.CreateObject("BloodManager").AddComponent<BloodManager>();
     manager.Blood = &Template(scene, "BloodFlow", flow);
     manager.BloodOneShot = &Template(scene, "BloodSplash", splash);
+}
+
+void AddEffectRenderer(runtime::Scene& scene, Object& mainCamera, bool renderFluid) {
+    using runtime::render::Material;
+    Object& fluidView = scene.CreateObject("FluidCamera", &mainCamera.GetTransform());
+    auto& fluidCamera = fluidView.AddComponent<runtime::render::Camera>();
+    using namespace Assets::Scripts::GameLayers;
+    // The fighters and ropes only write depth, so that blood behind them stays hidden; the mat
+    // is left out, or it would cut drops lying on it in half.
+    fluidCamera.CullingMask = Mask(Blood) | Mask(LeftFighter) | Mask(RightFighter) | Mask(Ropes);
+    fluidCamera.MeshMaterial = std::make_shared<Material>("ShadowDepth");
+    fluidCamera.MeshMaterial->State = {0, 1, 4, true, 2};  // colour kept (zero × new + one × old)
+    fluidCamera.ClearFlags = runtime::render::CameraClearFlags::SolidColor;
+    fluidCamera.BackgroundColor = {0, 0, 0, 0};
+    // Each drop adds its soft density; the composite thresholds the sum into a surface.
+    fluidCamera.BillboardMaterial = std::make_shared<Material>("FluidDensity");
+    fluidCamera.BillboardMaterial->State = {1, 1, 4, false, 0};  // added up, depth-tested
+    fluidCamera.BillboardMaterial->SetFloat("_Spread", 2.8f);
+    fluidCamera.BillboardMaterial->SetFloat("_Strength", 0.55f);
+
+    auto& effects = mainCamera.AddComponent<Assets::Scripts::EffectRenderer>();
+    effects.FluidCamera = &fluidCamera;
+    effects.RenderFluid = renderFluid;
+    effects.Material = std::make_shared<Material>("FluidComposite");
+    effects.Material->SetFloat("_Threshold", 0.3f);
+    effects.Material->SetFloat("_Edge", 0.06f);
+    effects.Material->SetFloat("_Relief", 14.0f);
+    effects.BlurMaterial = std::make_shared<Material>("UIBlur");
+    effects.BlurMaterial->State = runtime::render::RenderState::Overlay();
+    effects.BlurMaterial->SetFloat("_BlurLevel", 4);
+    effects.BlurMaterial->SetMainColor({1, 1, 1, 1});
 }
 
 }  // namespace Scenes

@@ -35,13 +35,14 @@ namespace {
 
 constexpr float StartDistance = 2.2f;  // each fighter's hips from the centre, m
 
-Object& BuildView(runtime::Scene& scene) {
+Object& BuildView(runtime::Scene& scene, bool renderFluid) {
     Object& camera = scene.CreateObject("Main Camera");
     // From −z the left fighter (−x) is on the left of the screen, under its health bar.
     const runtime::Vector3 eye{0, 2.6f, -9.5f};
     camera.GetTransform().SetPosition(eye);
     camera.GetTransform().SetRotation(runtime::LookRotation(runtime::Vector3(0, 1.3f, 0) - eye));
     camera.AddComponent<runtime::render::Camera>().FieldOfView = 50;
+    AddEffectRenderer(scene, camera, renderFluid);
     Object& sun = scene.CreateObject("KeyLight");
     sun.GetTransform().SetRotation(runtime::Euler({58, 208, 0}));  // from behind the camera
     sun.AddComponent<runtime::render::Light>().ShadowDistance = 12;
@@ -72,7 +73,7 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     BuildRing(scene);
     for (Object* o : scene.RootObjects())
         if (o->Name() == "ArenaFloor") o->AddComponent<DisqualificationTrigger>();
-    Object& camera = BuildView(scene);
+    Object& camera = BuildView(scene, launch.RenderFluid);
     EnsureAudioManager(scene);
     BuildBloodManager(scene);
 

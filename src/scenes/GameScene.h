@@ -7,6 +7,7 @@ namespace Scenes {
 struct GameLaunch {
     unsigned Seed = 0;      ///< 0: the fighters start exactly in place; otherwise a seeded nudge
     bool BotVsBot = false;  ///< a bot drives each fighter (tuning and tests)
+    bool RenderFluid = true;  ///< blood drawn as a liquid layer (false: plain drops)
 };
 
 /// The match scene "Game": the ring, two fighters facing each other along x, the blood and the

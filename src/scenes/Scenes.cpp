@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "runtime/core/SceneManager.h"
+#include "scenes/BloodDemoScene.h"
 #include "scenes/EmptyScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/MatchInterfaceDemo.h"
@@ -22,6 +23,7 @@ void RegisterAll(const GameLaunch& launch) {
         if (launch.Seed != 0) thisRound.Seed = launch.Seed + round++;
         BuildGame(scene, thisRound);
     });
+    runtime::SceneManager::Register("BloodDemo", [launch](runtime::Scene& scene) { BuildBloodDemo(scene, launch); });
 }
 
 }  // namespace Scenes

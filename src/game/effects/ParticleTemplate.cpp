@@ -1,5 +1,6 @@
 #include "game/effects/ParticleTemplate.h"
 
+#include "game/effects/ParticleDrawer.h"
 #include "game/effects/SelfCollision.h"
 #include "runtime/core/Object.h"
 #include "runtime/particles/ParticleSystem.h"
@@ -18,6 +19,8 @@ ParticleSystem& InstantiateParticles(const ParticleSystem& templateSystem, runti
     auto& system = copy.AddComponent<ParticleSystem>(templateSystem.Settings());
     if (const auto* selfCollision = source.GetComponent<SelfCollision>())
         copy.AddComponent<SelfCollision>().SetEnabled(selfCollision->Enabled());
+    if (const auto* drawer = source.GetComponent<ParticleDrawer>())
+        copy.AddComponent<ParticleDrawer>().LandedSpread = drawer->LandedSpread;
     copy.SetActive(true);
     return system;
 }

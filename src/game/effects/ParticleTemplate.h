@@ -10,7 +10,7 @@ class ParticleSystem;
 namespace Assets::Scripts {
 
 /// A fresh active copy of `templateSystem`'s object placed at `position`/`rotation` (world),
-/// carrying the template's self-collision switch. Returns the copy's particle system.
+/// carrying the template's self-collision switch and drawer. Returns the copy's particle system.
 runtime::particles::ParticleSystem& InstantiateParticles(const runtime::particles::ParticleSystem& templateSystem,
                                                          runtime::Vector3 position, runtime::Quaternion rotation,
                                                          runtime::Transform* parent = nullptr);

@@ -2,6 +2,7 @@
 // Sizes a world canvas to the screen's shape: always YSize units high, as wide as the
 // screen's aspect ratio asks.
 #include "runtime/core/Component.h"
+#include "runtime/core/Event.h"
 
 #include <cstdint>
 
@@ -20,7 +21,11 @@ public:
     void SetScale();
 
 protected:
-    void OnEnable() override { SetScale(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    runtime::EventHandle _readyHandle = 0;
 };
 
 }  // namespace Ragdolls::Engine::UI

@@ -14,6 +14,7 @@
 
 namespace runtime::render {
 
+class Material;
 class RenderTexture;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
@@ -44,6 +45,12 @@ public:
     float Depth = 0;
     /// Where it draws; the screen when empty.
     std::shared_ptr<RenderTexture> TargetTexture;
+    /// When set, every mesh this camera draws uses it in place of its own (e.g. depth only,
+    /// so that what it hides is known to a later pass).
+    std::shared_ptr<Material> MeshMaterial;
+    /// When set, every billboard this camera draws uses it in place of its own (e.g. a pass
+    /// that gathers particle density).
+    std::shared_ptr<Material> BillboardMaterial;
 
     /// After this camera has drawn, with its target bound and its view current (lines,
     /// world-space UI).

@@ -91,7 +91,8 @@ struct Renderer::Impl {
 
     /// Opaque meshes near to far, the backdrop where nothing was drawn, transparent meshes far
     /// to near, then billboards.
-    void DrawScene(std::uint32_t cullingMask, bool withBillboards, bool withSky) {
+    void DrawScene(std::uint32_t cullingMask, bool withBillboards, bool withSky, Material* meshOverride = nullptr,
+                   Material* billboardOverride = nullptr) {
         const Frustum frustum(context.Current.Projection * context.Current.ViewMatrix);
         opaque.clear();
         transparent.clear();
@@ -109,21 +110,23 @@ struct Renderer::Impl {
         // Near to far lets the depth test skip hidden fragments, which is most of the cost on a
         // software rasteriser.
         std::sort(opaque.begin(), opaque.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
-        for (const Queued& q : opaque) Draw(*q.renderer);
+        for (const Queued& q : opaque) Draw(*q.renderer, meshOverride);
         if (withSky) context.DrawFullscreen(sky);
         std::sort(transparent.begin(), transparent.end(), [](const Queued& a, const Queued& b) { return a.distance > b.distance; });
-        for (const Queued& q : transparent) Draw(*q.renderer);
+        for (const Queued& q : transparent) Draw(*q.renderer, meshOverride);
         if (!withBillboards) return;
         for (BillboardRenderer* b : RenderRegistry<BillboardRenderer>::All()) {
             if (!(cullingMask >> b->GetObject().Layer() & 1u)) continue;
-            context.DrawBillboards(b->Particles(), b->Material ? *b->Material : billboard);
+            context.DrawBillboards(b->Particles(), billboardOverride ? *billboardOverride
+                                                   : b->Material     ? *b->Material
+                                                                     : billboard);
         }
     }
 
-    void Draw(MeshRenderer& r) {
+    void Draw(MeshRenderer& r, Material* override = nullptr) {
         const unsigned shadowMap = context.Light.ShadowMap;
         if (!r.ReceiveShadows) context.Light.ShadowMap = 0;
-        context.DrawMesh(*r.Mesh, r.GetTransform().LocalToWorld(), *r.SharedMaterial, r.Tint);
+        context.DrawMesh(*r.Mesh, r.GetTransform().LocalToWorld(), override ? *override : *r.SharedMaterial, r.Tint);
         context.Light.ShadowMap = shadowMap;
     }
 
@@ -252,7 +255,8 @@ void Renderer::RenderCamera(Camera& camera) {
     m.context.Current = {camera.WorldToCameraMatrix(), camera.ProjectionMatrix(), camera.GetTransform().Position()};
     m.Bind(target);
     m.Clear(camera.ClearFlags, camera.BackgroundColor);
-    m.DrawScene(camera.CullingMask, true, camera.ClearFlags == CameraClearFlags::Skybox);
+    m.DrawScene(camera.CullingMask, true, camera.ClearFlags == CameraClearFlags::Skybox,
+                camera.MeshMaterial.get(), camera.BillboardMaterial.get());
     m.Bind(target);
     camera.OnPostRender.RaiseGuarded("render", camera);
     if (source) {
