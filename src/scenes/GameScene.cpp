@@ -2,6 +2,7 @@
 
 #include "game/frame/SceneData.h"
 #include "game/match/GameLayers.h"
+#include "game/platform/PlatformBridge.h"
 #include "game/ragdoll/CharacterDefinition.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/Wrestler.h"
@@ -75,6 +76,7 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
 
     auto& data = scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>();
     data.Check();
+    EnsureAndroidUtils(scene);  // after Check: the bridge is not one of the scene's own objects
 }
 
 }  // namespace Scenes
