@@ -11,7 +11,6 @@
 #include "runtime/ui/Text.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -23,9 +22,12 @@ constexpr float kHeight = 76;         // canvas units
 constexpr float kAboveBottom = 150;   // canvas units from the bottom edge
 constexpr int kOnTop = 1000;          // above every game canvas
 
+constexpr float kWidestLine = 10000;   // canvas units: room to measure one line
+
 float TextWidth(const Text& text) {
-    const auto glyphs = text.Layout({0, 0, std::numeric_limits<float>::max() / 4, kHeight});
-    float left = 0, right = 0;
+    const auto glyphs = text.Layout({0, 0, kWidestLine, kHeight});
+    if (glyphs.empty()) return 0;
+    float left = kWidestLine, right = 0;
     for (const PlacedGlyph& g : glyphs) {
         left = std::min(left, g.Cell.X);
         right = std::max(right, g.Cell.X + g.Cell.Width);
