@@ -48,4 +48,8 @@ void RecordButtonHandlers::OnRecordReleased(runtime::ui::CanvasGroup* replayScre
     if (replayScreen) replayScreen->Alpha = 1;
 }
 
+void RecordButtonHandlers::PrepareForReplay() {
+    if (AndroidUtils::Instance) AndroidUtils::Instance->PrepareRecorder();
+}
+
 }  // namespace Assets::Scripts

@@ -17,6 +17,10 @@ public:
     /// HoldToRecordMessage. `replayScreen` is shown again in every case.
     static void OnRecordReleased(runtime::ui::CanvasGroup* replayScreen);
 
+    /// Arms the recorder so that the replay can be recorded (on entering it); without a bridge
+    /// (headless matches) nothing happens. Errors from the activity pass to the caller.
+    static void PrepareForReplay();
+
     static constexpr const char* NotSupportedMessage = "Screen recording is not supported on this device";
 };
 

@@ -220,9 +220,10 @@ TEST_F(Bridge, FailedStartMarksRecordingUnsupportedForGood) {
     EXPECT_FALSE(GameUI::RecordingSupported);
     EXPECT_THAT(toasts, ElementsAre(RecordButtonHandlers::NotSupportedMessage));
     EXPECT_FLOAT_EQ(replayScreen->Alpha, 1);
-    bridge->PrepareRecorder();
+    RecordButtonHandlers::PrepareForReplay();
     app.Frames(1);
     RecordButtonHandlers::OnRecordPressed(replayScreen);  // works now, but the flag stays down
+    EXPECT_FLOAT_EQ(replayScreen->Alpha, 0);
     EXPECT_FALSE(GameUI::RecordingSupported);
     GameUI::RecordingSupported = true;
 }
@@ -233,6 +234,7 @@ TEST(RecordButtonWithoutBridge, FailsQuietly) {
     EXPECT_NO_THROW(RecordButtonHandlers::OnRecordPressed(nullptr));
     EXPECT_FALSE(GameUI::RecordingSupported);
     EXPECT_NO_THROW(RecordButtonHandlers::OnRecordReleased(nullptr));
+    EXPECT_NO_THROW(RecordButtonHandlers::PrepareForReplay());
     GameUI::RecordingSupported = true;
 }
 
