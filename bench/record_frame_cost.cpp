@@ -61,6 +61,6 @@ void BM_MatchFrame(benchmark::State& state) {
 }  // namespace
 
 // Argument: 0 plays, 1 plays and records. The same number of frames each, so the same match.
-BENCHMARK(BM_MatchFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_MatchFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 BENCHMARK_MAIN();
