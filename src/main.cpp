@@ -1,5 +1,6 @@
 // ringside: the game's executable.
 #include "game/frame/Clock.h"
+#include "game/platform/ClipToFile.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayOpener.h"
 #include "game/wrestler/Bot.h"
@@ -34,6 +35,7 @@ runtime::CommandLine DeclareOptions() {
         .Flag("no-vsync", "do not wait for the display; the frame limiter holds the target rate")
         .Option("samples", "N", "multisampling of the window image: 0 (off), 2, 4 (default) or 8")
         .Option("screenshot", "FILE", "write the last frame of the run (see --frames) as a PNG and exit")
+        .Option("record", "FILE", "record --frames N frames (default 60) of a bot-vs-bot round into an MP4 file and exit")
         .Option("seed", "S", "headless match: nudge the starting places with this seed")
         .Flag("no-fluid", "draw blood as plain drops instead of the liquid layer")
         .Flag("vs-computer", "the computer drives the right fighter")
@@ -63,8 +65,9 @@ runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli
 }
 
 Scenes::GameLaunch LaunchFromOptions(const runtime::CommandLine& cli) {
-    Assets::Scripts::Bot::Enabled = cli.Has("vs-computer") || cli.Has("bot-vs-bot");
-    return {.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)), .BotVsBot = cli.Has("bot-vs-bot"),
+    const bool botVsBot = cli.Has("bot-vs-bot") || cli.Has("record");
+    Assets::Scripts::Bot::Enabled = cli.Has("vs-computer") || botVsBot;
+    return {.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)), .BotVsBot = botVsBot,
             .RenderFluid = !cli.Has("no-fluid")};
 }
 
@@ -74,7 +77,12 @@ int RunWindowed(const runtime::CommandLine& cli) {
     runtime::Application app({.Headless = false, .DataDirectory = {}}, WindowFromOptions(cli));
     Scenes::RegisterAll(LaunchFromOptions(cli));
     if (const auto replay = cli.Value("replay")) Assets::Scripts::ReplayOpener::Create(Assets::Scripts::ReplayFile::Load(*replay));
-    runtime::SceneManager::LoadScene(cli.Value("replay") ? std::string("Game") : cli.Value("scene").value_or(Scenes::First));
+    const bool straightToMatch = cli.Has("replay") || cli.Has("record");
+    runtime::SceneManager::LoadScene(straightToMatch ? std::string("Game") : cli.Value("scene").value_or(Scenes::First));
+    if (const auto clip = cli.Value("record")) {
+        RecordClipToFile(app, *clip, cli.Integer("frames", 60, 1, 100'000));
+        return 0;
+    }
     // A fixed frame time makes a windowed run replay a headless one frame for frame.
     const auto run = [&](long count) {
         if (cli.Has("dt"))
@@ -143,6 +151,7 @@ int main(int argc, char** argv) {
         }
         if (cli.Has("headless") && cli.Has("screenshot"))
             throw runtime::CommandLineError("--screenshot needs a window; drop --headless");
+        if (cli.Has("headless") && cli.Has("record")) throw runtime::CommandLineError("--record needs a window; drop --headless");
         return cli.Has("headless") ? RunHeadless(cli) : RunWindowed(cli);
     } catch (const runtime::CommandLineError& e) {
         fmt::print(stderr, "ringside: {}\n(see ringside --help)\n", e.what());

@@ -6,6 +6,7 @@
 #include "game/match/GameCamera.h"
 #include "game/match/GameLayers.h"
 #include "game/match/ScenePhysics.h"
+#include "game/platform/PlatformBridge.h"
 #include "game/ragdoll/CharacterDefinition.h"
 #include "game/replay/ReplayManager.h"
 #include "game/wrestler/Bot.h"
@@ -108,6 +109,7 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     auto& data = scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>();
     data.LoadingIndicator = &game.LoadingText->GetObject();
     data.Check();
+    EnsureAndroidUtils(scene);  // after Check: the bridge is not one of the scene's own objects
 }
 
 }  // namespace Scenes

@@ -30,6 +30,8 @@ DeviceActivity::DeviceActivity(std::filesystem::path userData)
     : _userData(userData.empty() ? Application::Instance().DataDirectory() : std::move(userData)),
       _persistent(PersistentDirectoryBelow(_userData)) {
     _recorder.OnFinished.Add([this](const std::filesystem::path&) { PostMessage("stop_record"); });
+    // A clip lost on the way (no room, no folder, encoder error) is a recorder error to the game.
+    _recorder.OnFailed.Add([this](const std::string&) { PostMessage("init_record_error"); });
     SetFileName("Rec");
     if (const auto folder = ResolveInside(_userData, _persistent, GalleryPath)) _gallery.emplace(*folder);
 }

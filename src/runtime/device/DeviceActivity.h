@@ -60,7 +60,9 @@ public:
     void Share(const ShareRequest& request);                 ///< copies the file path (or URL) to the clipboard
     void ShowToast(const std::string& message);              ///< raises OnToastRequested
 
-    Event<const std::string&> OnVideoRecorderMessage;  ///< "init_record_error", "init_record_success", "start_record", "stop_record"
+    /// "init_record_error" (no encoder when arming, or the clip was lost while recording or
+    /// finishing), "init_record_success", "start_record", "stop_record" (the clip is complete).
+    Event<const std::string&> OnVideoRecorderMessage;
     Event<> OnAllow;
     Event<> OnDeny;
     Event<> OnDenyAndNeverAskAgain;

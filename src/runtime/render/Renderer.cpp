@@ -2,8 +2,11 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Time.h"
+#include "runtime/device/FrameSink.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/DrawContext.h"
+#include "runtime/render/FrameReadback.h"
 #include "runtime/render/Frustum.h"
 #include "runtime/render/Light.h"
 #include "runtime/render/Material.h"
@@ -64,12 +67,24 @@ struct Renderer::Impl {
     std::vector<Queued> transparent;
     std::vector<PooledTexture> pool;
     int drawCalls = 0;
+    device::FrameSink* frameSink = nullptr;
+    std::unique_ptr<FrameReadback> readback;  // made on first use
 
     explicit Impl(Window& w) : window(w) {
         sky.State = {1, 0, 4, false, 0};  // only where the depth is still at the far plane
         blit.State = {1, 0, 0, false, 0};
         billboard.State = {5, 10, 4, false, 0};
         billboard.Transparent = true;
+    }
+
+    void FeedFrameSink() {
+        if (!frameSink || !frameSink->WantsFrames()) {
+            if (readback) readback->Discard();
+            return;
+        }
+        if (!readback) readback = std::make_unique<FrameReadback>();
+        glReadBuffer(GL_BACK);
+        readback->Capture(*frameSink, Screen::Width(), Screen::Height(), Time::RealtimeSinceStartup());
     }
 
     void Bind(const Target& t) {
@@ -232,6 +247,7 @@ void Renderer::RenderFrame() {
                          Vector3(0)};
     Graphics::OnRenderOverlay.RaiseGuarded("render");
     m.drawCalls = m.context.DrawCalls;
+    m.FeedFrameSink();
     m.context.SetActive(false);
 }
 
@@ -269,6 +285,11 @@ void Renderer::RenderCamera(Camera& camera) {
     Camera::s_current = previousCamera;
     m.context.Current = previousView;
     m.context.SetActive(wasActive);
+}
+
+void Renderer::SetFrameSink(device::FrameSink* sink) {
+    _impl->frameSink = sink;
+    if (_impl->readback) _impl->readback->Discard();
 }
 
 void Renderer::SaveScreenshot(const std::filesystem::path& file) {

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+namespace runtime::device {
+class FrameSink;
+}
+
 namespace runtime::render {
 
 class Camera;
@@ -25,6 +29,9 @@ public:
     void RenderCamera(Camera& camera);
     /// Writes the back buffer (the frame just drawn) as a PNG; throws std::runtime_error.
     void SaveScreenshot(const std::filesystem::path& file);
+    /// Where each drawn frame goes while the sink wants frames (read back without waiting, so a
+    /// frame arrives a frame or two late); nullptr for none. The sink must outlive the setting.
+    void SetFrameSink(device::FrameSink* sink);
     /// Draw calls issued in the last RenderFrame.
     int DrawCalls() const;
 
