@@ -1,4 +1,5 @@
 // ringside: the game's executable.
+#include "game/devtools/DevToolsAttacher.h"
 #include "game/frame/Clock.h"
 #include "game/wrestler/Bot.h"
 #include "runtime/app/Application.h"
@@ -35,7 +36,8 @@ runtime::CommandLine DeclareOptions() {
         .Flag("vs-computer", "the computer drives the right fighter")
         .Flag("idle", "headless match with no input for either fighter")
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
-        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)");
+        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)")
+        .Flag("dev", "developer tools in every scene: drag bodies with the mouse, fly the camera (O, W/A/S/D)");
     return cli;
 }
 
@@ -66,6 +68,7 @@ int RunWindowed(const runtime::CommandLine& cli) {
     runtime::Application app({.Headless = false, .DataDirectory = {}}, WindowFromOptions(cli));
     Scenes::RegisterAll(LaunchFromOptions(cli));
     runtime::SceneManager::LoadScene(cli.Value("scene").value_or(Scenes::First));
+    if (cli.Has("dev")) Ragdolls::Testing::DevToolsAttacher::Install();
     if (!screenshot) {
         app.Run(frames);
         return 0;

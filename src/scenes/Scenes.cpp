@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "runtime/core/SceneManager.h"
+#include "scenes/BalanceRigScene.h"
 #include "scenes/EmptyScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/RenderDemoScene.h"
@@ -15,6 +16,7 @@ void RegisterAll(const GameLaunch& launch) {
     runtime::SceneManager::Register("RenderDemo", BuildRenderDemo);
     runtime::SceneManager::Register("UIDemo", BuildUIDemo);
     runtime::SceneManager::Register("Game", [launch](runtime::Scene& scene) { BuildGame(scene, launch); });
+    runtime::SceneManager::Register("balance-rig", BuildBalanceRig);
 }
 
 }  // namespace Scenes
