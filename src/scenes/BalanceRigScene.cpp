@@ -80,7 +80,7 @@ Object& BuildHints(runtime::Scene& scene) {
     canvas.AddComponent<Canvas>();
     canvas.AddComponent<CanvasScaler>().ReferenceResolution = {1920, 1080};
     Object& panel = scene.CreateObject("Panel", &canvas.GetTransform());
-    panel.AddComponent<RectTransform>().Place({0, 1}, {0, 1}, {32, -392}, {560, -32});
+    panel.AddComponent<RectTransform>().Place({0, 1}, {0, 1}, {32, -340}, {560, -32});
     auto& back = panel.AddComponent<Image>();
     back.SetColor({0.05f, 0.06f, 0.09f, 0.78f});
     back.SetCornerRadius(18);

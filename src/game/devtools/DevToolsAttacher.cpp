@@ -3,6 +3,7 @@
 #include "game/devtools/DragRigidbody.h"
 #include "game/devtools/TestingCamera.h"
 #include "game/frame/GizmoManager.h"
+#include "game/match/GameLayers.h"
 #include "runtime/core/Object.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Material.h"
@@ -12,6 +13,7 @@
 namespace Ragdolls::Testing {
 
 using runtime::Object;
+namespace GameLayers = Assets::Scripts::GameLayers;
 
 namespace {
 constexpr float OrbitDistance = 6;   // m ahead of the camera: the point it orbits
@@ -34,6 +36,8 @@ void DevToolsAttacher::Update() {
 
     auto& drag = camera.AddComponent<DragRigidbody>();
     drag.Cam = cameras.front();
+    // Ropes and blood would stand between the pointer and the fighters.
+    drag.Layers = ~(GameLayers::Mask(GameLayers::Ropes) | GameLayers::Mask(GameLayers::Blood));
     if (!camera.GetComponent<GizmoManager>()) camera.AddComponent<GizmoManager>();
 
     runtime::Transform& view = camera.GetTransform();
@@ -41,8 +45,8 @@ void DevToolsAttacher::Update() {
     target.GetTransform().SetPosition(view.Position() + view.Forward() * OrbitDistance);
     Object& marker = Object::Create("DevCursor", &view);
     marker.GetTransform().SetLocalPosition({0, 0, MarkerDistance});
-    marker.AddComponent<runtime::render::MeshRenderer>(runtime::render::Mesh::Sphere(0.03f),
-                                                       runtime::render::Material::Lit({1, 0.85f, 0.2f, 1}));
+    marker.AddComponent<runtime::render::MeshRenderer>(runtime::render::Mesh::Sphere(0.012f),
+                                                       runtime::render::Material::Lit({1, 1, 1, 1}));
     auto& flight = camera.AddComponent<TestingCamera>();
     flight.Target = &target;
     flight.Zoom = OrbitDistance;
