@@ -1,4 +1,5 @@
 // ringside: the game's executable.
+#include "game/devtools/DevToolsAttacher.h"
 #include "game/frame/Clock.h"
 #include "game/platform/ClipToFile.h"
 #include "game/replay/ReplayFile.h"
@@ -44,7 +45,8 @@ runtime::CommandLine DeclareOptions() {
         .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60; 120 a round with --rounds)")
         .Option("rounds", "N", "headless match: play N rounds through the match controller, one JSON line each")
         .Option("save-replay", "FILE", "headless match: write the round's replay to FILE")
-        .Option("replay", "FILE", "open the replay FILE in the match scene (headless: play it once and report)");
+        .Option("replay", "FILE", "open the replay FILE in the match scene (headless: play it once and report)")
+        .Flag("dev", "developer tools in every scene: drag bodies with the mouse, fly the camera (O, W/A/S/D)");
     return cli;
 }
 
@@ -79,6 +81,7 @@ int RunWindowed(const runtime::CommandLine& cli) {
     if (const auto replay = cli.Value("replay")) Assets::Scripts::ReplayOpener::Create(Assets::Scripts::ReplayFile::Load(*replay));
     const bool straightToMatch = cli.Has("replay") || cli.Has("record");
     runtime::SceneManager::LoadScene(straightToMatch ? std::string("Game") : cli.Value("scene").value_or(Scenes::First));
+    if (cli.Has("dev")) Ragdolls::Testing::DevToolsAttacher::Install();
     if (const auto clip = cli.Value("record")) {
         RecordClipToFile(app, *clip, cli.Integer("frames", 60, 1, 100'000));
         return 0;

@@ -12,13 +12,9 @@
 #include "game/wrestler/WrestlerHealth.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/core/Object.h"
-#include "runtime/physics/BoxCollider.h"
-#include "runtime/physics/CapsuleCollider.h"
 #include "runtime/physics/RigidBody.h"
-#include "runtime/physics/SphereCollider.h"
 #include "runtime/render/Material.h"
-#include "runtime/render/Mesh.h"
-#include "runtime/render/MeshRenderer.h"
+#include "scenes/PartLook.h"
 
 #include <stdexcept>
 
@@ -64,28 +60,6 @@ const std::shared_ptr<Material>& MaterialFor(const std::string& part, const Pale
     return p.skin;
 }
 
-/// A mesh matching the part's collider, on a child object so the collider frame stays as built.
-void AddLook(BodyPart& part, const Palette& palette) {
-    Object& visual = Object::Create(part.Name + "_Look", &part.GetTransform());
-    visual.SetLayer(part.GetObject().Layer());
-    std::shared_ptr<Mesh> mesh;
-    if (auto* box = part.GetObject().GetComponent<runtime::physics::BoxCollider>()) {
-        mesh = Mesh::Box(box->Size());
-        visual.GetTransform().SetLocalPosition(box->Center());
-    } else if (auto* sphere = part.GetObject().GetComponent<runtime::physics::SphereCollider>()) {
-        mesh = Mesh::Sphere(sphere->Radius());
-        visual.GetTransform().SetLocalPosition(sphere->Center());
-    } else if (auto* capsule = part.GetObject().GetComponent<runtime::physics::CapsuleCollider>()) {
-        mesh = Mesh::Capsule(capsule->Radius(), capsule->Height());
-        visual.GetTransform().SetLocalPosition(capsule->Center());
-        const Vector3 axis = capsule->Direction() == 0 ? Vector3(1, 0, 0) : capsule->Direction() == 1 ? Vector3(0, 1, 0) : Vector3(0, 0, 1);
-        visual.GetTransform().SetLocalRotation(runtime::FromToRotation({0, 1, 0}, axis));
-    } else {
-        return;
-    }
-    visual.AddComponent<MeshRenderer>(std::move(mesh), MaterialFor(part.Name, palette));
-}
-
 runtime::physics::RigidBody& BodyOf(Wrestler& w, const char* name) {
     BodyPart* part = w.BodyParts->GetBodyPart(name);
     if (!part || !part->Body) throw std::runtime_error(std::string("the character has no body part ") + name);
@@ -111,7 +85,7 @@ Wrestler& BuildFighter(const CharacterDefinition& character, const FighterSetup&
         part->Body->SetMaxAngularVelocity(MaxSpin);
         if (IsArm(part->Name)) part->JointWrapper()->SetConnectedMassScale(ArmConnectedMassScale);
         part->GetObject().SetLayer(setup.Layer);
-        AddLook(*part, palette);
+        AddPartLook(*part, MaterialFor(part->Name, palette));
     }
 
     auto& health = root.AddComponent<WrestlerHealth>();

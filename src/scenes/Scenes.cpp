@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "runtime/core/SceneManager.h"
+#include "scenes/BalanceRigScene.h"
 #include "scenes/BloodDemoScene.h"
 #include "scenes/EmptyScene.h"
 #include "scenes/GameScene.h"
@@ -24,6 +25,7 @@ void RegisterAll(const GameLaunch& launch) {
         BuildGame(scene, thisRound);
     });
     runtime::SceneManager::Register("BloodDemo", [launch](runtime::Scene& scene) { BuildBloodDemo(scene, launch); });
+    runtime::SceneManager::Register("balance-rig", BuildBalanceRig);
 }
 
 }  // namespace Scenes

@@ -3,6 +3,7 @@
 // (−1 forward, +1 back) and Attacking. Balance is no torque controller: while grounded the
 // trunk carries a heavy angular drag, the head is pulled up, and the pose controller drives
 // every joint toward a target pose whose feet are placed by a four-phase stepping cycle.
+#include "game/wrestler/SteppingCycle.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Math.h"
@@ -31,7 +32,7 @@ public:
     using IntDelegate = std::function<void(int value)>;
     using VoidDelegate = std::function<void(WrestlerLocomotion* locomotion)>;
 
-    enum class WalkCycle { LeftUp = 0, LeftStep = 1, RightUp = 2, RightStep = 3 };
+    using WalkCycle = Assets::Scripts::WalkCycle;
 
     Assets::Scripts::Wrestler* Wrestler = nullptr;  ///< own fighter
     runtime::Ref<RigidBody> Hips;    ///< origin of the fighter's frames; takes the walk push
@@ -99,11 +100,6 @@ private:
     void UpdateWalkVector();
     void UpdateGrounded();
     void SetTrunkDrag(float angularDrag);
-    void RunSteppingCycle(float timeStep);
-    void PlaceFeetStanding();
-    runtime::Vector3 LiftTarget(float side) const;
-    runtime::Vector3 SupportTarget(float side, RigidBody& foot) const;
-    runtime::Vector3 StepTarget(float side) const;
     // Control and attacks.
     void ReadInput();
     void PlaceHandTargets();

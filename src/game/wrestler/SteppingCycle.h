@@ -1,0 +1,60 @@
+#pragma once
+// The foot placement of the balance controller, shared by the fighter and the balance rig:
+// the instability measure, then either the four-phase stepping cycle or the standing stance.
+// It works on the caller's bodies and state by reference for one physics step.
+#include "runtime/core/Math.h"
+
+namespace runtime {
+class Transform;
+}
+namespace runtime::physics {
+class RigidBody;
+}
+
+namespace Assets::Scripts {
+
+enum class WalkCycle { LeftUp = 0, LeftStep = 1, RightUp = 2, RightStep = 3 };
+
+/// What the cycle reads: bodies, frames and this frame's readings.
+struct SteppingRig {
+    runtime::physics::RigidBody& Hips;
+    runtime::physics::RigidBody& Chest;
+    runtime::physics::RigidBody& Spine;
+    runtime::physics::RigidBody& LeftFoot;
+    runtime::physics::RigidBody& RightFoot;
+    const runtime::Transform& Orientation;  ///< heading frame: z up, −y forward
+    runtime::Transform& LeftFootTarget;     ///< the foot IK effectors
+    runtime::Transform& RightFootTarget;
+    float GroundHeight;           ///< m
+    runtime::Vector2 WalkVector;  ///< m, in the heading frame
+    float stepTime;               ///< s
+};
+
+/// What the cycle keeps between steps: the caller's own fields.
+struct SteppingState {
+    float& Angle;
+    WalkCycle& WalkStep;
+    float& t;  ///< s in the current phase
+    bool& Stagger;
+};
+
+class SteppingCycle {
+public:
+    SteppingCycle(const SteppingRig& rig, SteppingState state) : _rig(rig), _state(state) {}
+    /// Measures Angle, levels the foot targets, then steps (Stagger) or stands, for one step (s).
+    void PlaceFeet(float timeStep);
+
+private:
+    void Step(float timeStep);
+    void Stand();
+    runtime::Vector3 LiftTarget(float side) const;
+    runtime::Vector3 SupportTarget(float side, runtime::physics::RigidBody& foot) const;
+    runtime::Vector3 StepTarget(float side) const;
+    runtime::Vector3 Walk() const;
+    bool Planted(const runtime::physics::RigidBody& foot) const;
+
+    const SteppingRig& _rig;
+    SteppingState _state;
+};
+
+}  // namespace Assets::Scripts
