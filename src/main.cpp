@@ -1,8 +1,10 @@
 // ringside: the game's executable.
 #include "game/frame/Clock.h"
+#include "game/match/MenuCamera.h"
 #include "game/wrestler/Bot.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/CommandLine.h"
+#include "runtime/core/Object.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/physics/World.h"
 #include "runtime/render/Window.h"
@@ -35,7 +37,8 @@ runtime::CommandLine DeclareOptions() {
         .Flag("vs-computer", "the computer drives the right fighter")
         .Flag("idle", "headless match with no input for either fighter")
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
-        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)");
+        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)")
+        .Option("menu-screen", "N", "menu: fly to screen N after the first second (for screenshots)");
     return cli;
 }
 
@@ -66,11 +69,18 @@ int RunWindowed(const runtime::CommandLine& cli) {
     runtime::Application app({.Headless = false, .DataDirectory = {}}, WindowFromOptions(cli));
     Scenes::RegisterAll(LaunchFromOptions(cli));
     runtime::SceneManager::LoadScene(cli.Value("scene").value_or(Scenes::First));
+    long framesLeft = frames;
+    if (const long screen = cli.Integer("menu-screen", -1, 0, 6); screen >= 0) {
+        constexpr long settleFrames = 60;
+        app.Run(settleFrames);
+        framesLeft -= settleFrames;
+        if (auto* camera = runtime::Object::FindObjectOfType<Assets::Scripts::MenuCamera>()) camera->SelectMenu(int(screen));
+    }
     if (!screenshot) {
-        app.Run(frames);
+        app.Run(framesLeft);
         return 0;
     }
-    app.Run(frames - 1);
+    app.Run(framesLeft - 1);
     app.RequestScreenshot(*screenshot);
     app.Run(1);
     return 0;
