@@ -1,6 +1,5 @@
 #include "scenes/FirstScene.h"
 
-#include "game/frame/SceneData.h"
 #include "game/match/loading.h"
 #include "runtime/core/Object.h"
 #include "scenes/EffectsBuilder.h"
@@ -8,11 +7,12 @@
 
 namespace Scenes {
 
+// No bootstrap here: the scene is left in its first frame, and a bootstrap still running when
+// the next scene starts its own would bring that scene up twice.
 void BuildFirst(runtime::Scene& scene) {
     EnsureAudioManager(scene);
     MenuKit::BackdropCamera(scene);
     scene.CreateObject("Loading").AddComponent<Assets::Scripts::loading>();
-    scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>().Check();
 }
 
 }  // namespace Scenes

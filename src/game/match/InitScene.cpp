@@ -38,6 +38,7 @@ void InitScene::OnStart() {
     if (const Resolution capped = CappedResolution(screen); capped != screen)
         runtime::Log::Info("init", "drawing at {}x{} would suit a phone; the desktop window stays {}x{}", capped.Width,
                            capped.Height, screen.Width, screen.Height);
+    if (_loading) return;  // one load per loader
     _loading = runtime::SceneManager::LoadSceneAsync(SceneToLoad);
     _loading->AllowSceneActivation = MinimumShowTime <= 0;
 }
