@@ -138,6 +138,7 @@ Toggle& ToggleRow(runtime::Scene& scene, Object& panel, float y, const std::stri
     face.RaycastTarget = true;
     toggle.TargetGraphic = &face;
     toggle.Checkmark = &Shape(Element(scene, "Check", box, {0, 0}, {1, 1}, {11, 11}, {-11, -11}), Accent, 7);
+    toggle.SetIsOnWithoutNotify(false);
     return toggle;
 }
 

@@ -73,6 +73,7 @@ public:
         Label(_scene, screen, "RINGSIDE", 170, Ink, TextAnchor::MiddleCenter, {0, 1}, {1, 1}, {0, -250}, {0, -40}).SetBold(true);
         Label(_scene, screen, "ragdoll wrestling", 46, Accent, TextAnchor::MiddleCenter, {0, 1}, {1, 1}, {0, -300}, {0, -230});
         Object& column = Element(_scene, "Buttons", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, -380}, {300, 160});
+        Shape(Element(_scene, "Shade", column, {0, 0}, {1, 1}, {-50, -20}, {50, 20}), {0.03f, 0.035f, 0.05f, 0.8f}, 48);
         Go(column, "Play", {0, 210}, Mode, true);
         Go(column, "Settings", {0, 95}, Settings);
         Go(column, "How to play", {0, -20}, HowTo);
@@ -99,15 +100,15 @@ public:
     }
 
     void Controls(Object& panel, Vector2 centre) {
-        Object& box = Element(_scene, "Controls", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, centre - Vector2(330, 230),
-                              centre + Vector2(330, 230));
+        Object& box = Element(_scene, "Controls", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, centre - Vector2(340, 200),
+                              centre + Vector2(340, 200));
         Shape(box, {0.06f, 0.07f, 0.1f, 0.9f}, 28);
         Label(_scene, box, "Controls", 40, Ink, TextAnchor::UpperLeft, {0, 1}, {1, 1}, {36, -80}, {-36, -24}).SetBold(true);
         Label(_scene, box,
               "<color=#ff5a4a>Red, left</color>\nD forward    A back    S attack\n\n"
               "<color=#5a8cff>Blue, right</color>\nLeft arrow forward\nRight arrow back    Down arrow attack\n\n"
               "Escape pauses the match",
-              30, Muted, TextAnchor::UpperLeft, {0, 0}, {1, 1}, {36, 24}, {-36, -96});
+              32, Muted, TextAnchor::UpperLeft, {0, 0}, {1, 1}, {36, 24}, {-36, -96});
     }
 
     void SettingsScreen() {
@@ -150,8 +151,10 @@ public:
 
     void QuitScreen(Assets::Scripts::ApplicationCommands& commands) {
         Object& panel = Panel(_scene, AddScreen(Quit), {1100, 560}, "Leave the ring?");
-        MakeButton(_scene, panel, "Quit", {170, -120}, {300, 96}, true).OnClick.Add([&commands] { commands.Quit(); });
-        Back(panel, {-200, -120});
+        Label(_scene, panel, "Your settings are saved for the next time.", 36, Muted, TextAnchor::MiddleCenter, {0, 0.5f},
+              {1, 0.5f}, {40, 10}, {-40, 80});
+        MakeButton(_scene, panel, "Quit", {170, -140}, {300, 96}, true).OnClick.Add([&commands] { commands.Quit(); });
+        Back(panel, {-200, -140});
     }
 
     void PrivacyScreen() {

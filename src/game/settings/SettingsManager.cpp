@@ -100,7 +100,7 @@ std::string TwoDecimals(double value) { return fmt::format("{:.2f}", RoundTo(val
 std::string SettingsManager::BloodText(float amount) { return Whole(amount * 0.1); }
 std::string SettingsManager::DismemberText(float threshold) { return Whole(threshold * 0.01); }
 std::string SettingsManager::VolumeText(float volume) { return Whole(volume * 100.0); }
-std::string SettingsManager::SpeedText(float speed) { return "x" + TwoDecimals(speed / 0.6); }
+std::string SettingsManager::SpeedText(float speed) { return fmt::format("x{}", TwoDecimals(speed / 0.6)); }
 std::string SettingsManager::MassText(float mass) { return TwoDecimals(mass); }
 
 void SettingsManager::Start() {
