@@ -2,6 +2,7 @@
 
 #include "game/frame/SceneData.h"
 #include "game/match/ApplicationCommands.h"
+#include "game/match/CrossplatformSetup.h"
 #include "game/match/MenuCamera.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/BotSetup.h"
@@ -77,7 +78,7 @@ public:
         Go(column, "Play", {0, 210}, Mode, true);
         Go(column, "Settings", {0, 95}, Settings);
         Go(column, "How to play", {0, -20}, HowTo);
-        Go(column, "Quit", {0, -135}, Quit);
+        _desktopOnly.emplace_back(&Go(column, "Quit", {0, -135}, Quit).GetObject());
     }
 
     void ModeScreen(Assets::Scripts::BotSetup& setup) {
@@ -96,10 +97,15 @@ public:
         MakeButton(_scene, panel, "Local network", {-340, -50}, {640, 100}, false)
             .OnClick.Add([camera = &_camera] { camera->SelectMenu(Network); });
         Controls(panel, {390, 60});
+        Object& touch = Label(_scene, panel, "Hold the arrow and fist buttons on your side of the screen to walk and punch.",
+                              34, Muted, TextAnchor::MiddleLeft, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, -140}, {720, 260})
+                            .GetObject();
+        touch.SetActive(false);
+        _phoneOnly.emplace_back(&touch);
         Back(panel, {0, -330});
     }
 
-    void Controls(Object& panel, Vector2 centre) {
+    Object& Controls(Object& panel, Vector2 centre) {
         Object& box = Element(_scene, "Controls", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, centre - Vector2(340, 200),
                               centre + Vector2(340, 200));
         Shape(box, {0.06f, 0.07f, 0.1f, 0.9f}, 28);
@@ -109,6 +115,16 @@ public:
               "<color=#5a8cff>Blue, right</color>\nLeft arrow forward\nRight arrow back    Down arrow attack\n\n"
               "Escape pauses the match",
               32, Muted, TextAnchor::UpperLeft, {0, 0}, {1, 1}, {36, 24}, {-36, -96});
+        _desktopOnly.emplace_back(&box);
+        return box;
+    }
+
+    /// Keys on a desktop, on-screen buttons on a phone.
+    void SwitchByPlatform(Assets::Scripts::CrossplatformSetup& setup) {
+        using Assets::Scripts::RuntimePlatform;
+        setup.Platforms.push_back({{RuntimePlatform::LinuxPlayer, RuntimePlatform::WindowsPlayer, RuntimePlatform::OSXPlayer},
+                                   _desktopOnly, {}, {}});
+        setup.Platforms.push_back({{RuntimePlatform::Android, RuntimePlatform::IPhonePlayer}, _phoneOnly, {}, {}});
     }
 
     void SettingsScreen() {
@@ -171,6 +187,8 @@ public:
 private:
     runtime::Scene& _scene;
     MenuCamera& _camera;
+    std::vector<runtime::Ref<Object>> _desktopOnly;
+    std::vector<runtime::Ref<Object>> _phoneOnly;
 };
 
 void BuildBackdrop(runtime::Scene& scene) {
@@ -202,6 +220,7 @@ void BuildMenu(runtime::Scene& scene) {
     menu.HowToScreen();
     menu.QuitScreen(commands);
     menu.PrivacyScreen();
+    menu.SwitchByPlatform(flow.AddComponent<Assets::Scripts::CrossplatformSetup>());
     scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>().Check();
 }
 

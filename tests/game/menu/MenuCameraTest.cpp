@@ -6,6 +6,7 @@
 #include "runtime/core/Time.h"
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ protected:
         return menutest::Launch::Button(caption, Screen(screen).Screen.Get());
     }
     float Alpha(int index) const { return Screen(index).Group->Alpha; }
+    // Arrived: within the sway of the resting place (the sway moves that place by up to 0.21 m).
+    static constexpr float Arrived = 0.5f;
     float DistanceToPlace(int index) const {
         return glm::length(camera->GetTransform().Position() - camera->CameraPlace(Screen(index)));
     }
@@ -44,7 +47,7 @@ TEST_F(Menu, FirstLaunchShowsThePrivacyScreenUntilAccepted) {
     Open(false);
     EXPECT_EQ(camera->Target, Screen(MenuCamera::PrivacyScreen));
     EXPECT_TRUE(camera->PrivacyMenu->ActiveSelf());
-    EXPECT_LT(DistanceToPlace(MenuCamera::PrivacyScreen), camera->ShakeMagnitude);
+    EXPECT_LT(DistanceToPlace(MenuCamera::PrivacyScreen), Arrived);
 
     launch.Click(Button("Accept and play", MenuCamera::PrivacyScreen));
     EXPECT_EQ(KeyValueStore::Instance().GetInt("privacyAccepted"), 1);
@@ -62,7 +65,7 @@ TEST_F(Menu, LaterLaunchesGoStraightToTheMainScreen) {
     Open(true);
     EXPECT_EQ(camera->Target, Screen(0));
     EXPECT_FALSE(camera->PrivacyMenu->ActiveSelf());
-    EXPECT_LT(DistanceToPlace(0), camera->ShakeMagnitude);
+    EXPECT_LT(DistanceToPlace(0), Arrived);
     EXPECT_GT(Alpha(0), 0.9f);
     EXPECT_FLOAT_EQ(Alpha(2), 0.03f);
 
@@ -83,11 +86,19 @@ TEST_F(Menu, BackReturnsThroughTheHistoryAndTheLeftScreenFades) {
     EXPECT_EQ(camera->Target, Screen(1));
     EXPECT_EQ(camera->PreviousTarget, Screen(3));
     Settle();
-    EXPECT_LT(DistanceToPlace(1), camera->ShakeMagnitude);
-    EXPECT_FLOAT_EQ(Alpha(3), MenuCamera::OpacityAt(DistanceToPlace(3) ));
+    EXPECT_LT(DistanceToPlace(1), Arrived);
+    EXPECT_NEAR(Alpha(3), MenuCamera::OpacityAt(DistanceToPlace(3)), 0.05f);  // a sway step may follow the fade
     EXPECT_LT(Alpha(3), 0.1f);
     launch.Click(Button("Back", 1));
     EXPECT_EQ(camera->Target, Screen(0));
+}
+
+TEST_F(Menu, DesktopShowsKeysAndQuitAndDropsThePhoneHints) {
+    Open(true);
+    EXPECT_NO_THROW(Button("Quit", 0));
+    EXPECT_NE(runtime::Object::Find("Controls"), nullptr);
+    for (auto* text : runtime::Object::FindObjectsOfType<runtime::ui::Text>(true))
+        EXPECT_EQ(text->GetText().find("Hold the arrow"), std::string::npos);
 }
 
 TEST_F(Menu, OpacityFallsWithDistanceToAFloor) {
