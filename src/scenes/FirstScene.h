@@ -3,7 +3,8 @@
 
 namespace Scenes {
 
-/// The first scene of the build: starts the audio manager that lives for the run, then hands over to the consent scene or the loader.
+/// The first scene of the build: starts the audio manager that lives for the run, then hands
+/// over to the consent scene or the loader.
 void BuildFirst(runtime::Scene& scene);
 
 }  // namespace Scenes
