@@ -98,34 +98,38 @@ BENCHMARK(CachedFrame)->Arg(10)->Arg(40);
 BENCHMARK(BareWalk)->Arg(10)->Arg(40);
 BENCHMARK(PointerRaycast)->Arg(10)->Arg(40);
 
-/// Collects ns per graphic so main can print ours beside the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
+/// Keeps each run's real time per iteration (µs) by its full name ("CachedFrame/40").
+class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            const double items = run.counters.count("items_per_second") ? double(run.counters.at("items_per_second")) : 0;
-            if (slash != std::string::npos && items > 0) perGraphic[name.substr(slash + 1)][name.substr(0, slash)] = 1e9 / items;
-        }
+        for (const Run& run : runs)
+            micros[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
     }
-    std::map<std::string, std::map<std::string, double>> perGraphic;
+    std::map<std::string, double> micros;
+};
+
+struct Comparison {
+    const char* what;
+    const char* baseline;
+    const char* ours;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::pair<const char*, const char*> pairs[] = {{"RebuildAll", "CachedFrame"}, {"BareWalk", "PointerRaycast"}};
-    std::printf("\n| rows | baseline | ns/graphic | ours | ns/graphic | ours / baseline |\n|---|---|---|---|---|---|\n");
-    for (const auto& [baseline, ours] : pairs)
-        for (const auto& [rows, byName] : reporter.perGraphic) {
-            if (!byName.contains(baseline) || !byName.contains(ours)) continue;
-            const double base = byName.at(baseline), mine = byName.at(ours);
-            std::printf("| %s | %s | %.1f | %s | %.1f | %.2f |\n", rows.c_str(), baseline, base, ours, mine, mine / base);
+    TableReporter table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    const Comparison comparisons[] = {{"still frame vs full rebuild", "RebuildAll", "CachedFrame"},
+                                      {"pointer ray cast vs bare walk", "BareWalk", "PointerRaycast"}};
+    std::printf("\n| measure | rows | baseline (us) | ours (us) | ours / baseline |\n|---|---|---|---|---|\n");
+    for (const Comparison& c : comparisons)
+        for (const char* rows : {"10", "40"}) {
+            const auto base = table.micros.find(std::string(c.baseline) + "/" + rows);
+            const auto mine = table.micros.find(std::string(c.ours) + "/" + rows);
+            if (base == table.micros.end() || mine == table.micros.end()) continue;
+            std::printf("| %s | %s | %.1f | %.1f | %.2f |\n", c.what, rows, base->second, mine->second, mine->second / base->second);
         }
     benchmark::Shutdown();
     return 0;

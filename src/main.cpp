@@ -16,7 +16,9 @@
 #include <fmt/format.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -26,7 +28,7 @@ runtime::CommandLine DeclareOptions() {
         .Flag("version", "print the version and exit")
         .Flag("headless", "run without a window or sound device, with a fixed frame time")
         .Option("frames", "N", "stop after N frames")
-        .Option("dt", "S", "frame time in seconds for headless runs (default 0.01)")
+        .Option("dt", "S", "fixed frame time in seconds (headless default 0.01; windowed: measured unless given)")
         .Option("scene", "NAME", "open this scene instead of the first one")
         .Option("window", "WxH", "window size in screen units (default 1280x720)")
         .Flag("fullscreen", "start fullscreen (F11 toggles)")
@@ -37,7 +39,8 @@ runtime::CommandLine DeclareOptions() {
         .Flag("vs-computer", "the computer drives the right fighter")
         .Flag("idle", "headless match with no input for either fighter")
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
-        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60)")
+        .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60; 120 a round with --rounds)")
+        .Option("rounds", "N", "headless match: play N rounds through the match controller, one JSON line each")
         .Option("menu-screen", "N", "menu: fly to screen N after the first second (for screenshots)");
     return cli;
 }
@@ -59,7 +62,7 @@ runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli
 }
 
 Scenes::GameLaunch LaunchFromOptions(const runtime::CommandLine& cli) {
-    Assets::Scripts::Bot::Enabled = cli.Has("vs-computer");
+    Assets::Scripts::Bot::Enabled = cli.Has("vs-computer") || cli.Has("bot-vs-bot");
     return {.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)), .BotVsBot = cli.Has("bot-vs-bot")};
 }
 
@@ -69,20 +72,28 @@ int RunWindowed(const runtime::CommandLine& cli) {
     runtime::Application app({.Headless = false, .DataDirectory = {}}, WindowFromOptions(cli));
     Scenes::RegisterAll(LaunchFromOptions(cli));
     runtime::SceneManager::LoadScene(cli.Value("scene").value_or(Scenes::First));
+    // A fixed frame time makes a windowed run replay a headless one frame for frame.
+    const auto run = [&](long count) {
+        if (cli.Has("dt"))
+            app.RunFrames(count < 0 ? std::numeric_limits<long>::max() : count,
+                          static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0)));
+        else
+            app.Run(count);
+    };
     long framesLeft = frames;
     if (const long screen = cli.Integer("menu-screen", -1, 0, 6); screen >= 0) {
         constexpr long settleFrames = 60;
-        app.Run(settleFrames);
-        framesLeft -= settleFrames;
+        run(settleFrames);
+        framesLeft = frames < 0 ? -1 : std::max(1L, frames - settleFrames);
         if (auto* camera = runtime::Object::FindObjectOfType<Assets::Scripts::MenuCamera>()) camera->SelectMenu(int(screen));
     }
     if (!screenshot) {
-        app.Run(framesLeft);
+        run(framesLeft);
         return 0;
     }
-    app.Run(framesLeft - 1);
+    run(framesLeft - 1);
     app.RequestScreenshot(*screenshot);
-    app.Run(1);
+    run(1);
     return 0;
 }
 
@@ -93,9 +104,15 @@ int RunHeadless(const runtime::CommandLine& cli) {
     Scenes::RegisterAll(LaunchFromOptions(cli));
     if (cli.Has("idle") || cli.Has("bot-vs-bot")) {
         using Control = Scenes::HeadlessMatchOptions::Control;
-        fmt::print("{}\n", Scenes::RunHeadlessMatch({.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
-                                                     .Drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : Control::Idle,
-                                                     .Seconds = cli.Number("seconds", 60, 0, 3600)}));
+        const bool rounds = cli.Has("rounds");
+        const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
+                                                 .Drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : Control::Idle,
+                                                 .Seconds = cli.Number("seconds", rounds ? 120 : 60, 0, 3600)};
+        if (rounds)
+            Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1, 1, 10'000)),
+                                      [](const std::string& line) { fmt::print("{}\n", line); std::fflush(stdout); });
+        else
+            fmt::print("{}\n", Scenes::RunHeadlessMatch(match));
         return 0;
     }
     const std::string scene = cli.Value("scene").value_or(Scenes::First);

@@ -1,16 +1,24 @@
 #include "scenes/GameScene.h"
 
 #include "game/frame/SceneData.h"
+#include "game/match/GameUI.h"
+#include "game/match/DisqualificationTrigger.h"
+#include "game/match/GameCamera.h"
 #include "game/match/GameLayers.h"
+#include "game/match/ScenePhysics.h"
 #include "game/ragdoll/CharacterDefinition.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/Wrestler.h"
+#include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/core/Object.h"
 #include "runtime/physics/Physics.h"
+#include "runtime/physics/RigidBody.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Light.h"
+#include "runtime/ui/Text.h"
 #include "scenes/EffectsBuilder.h"
 #include "scenes/FighterBuilder.h"
+#include "scenes/MatchInterface.h"
 #include "scenes/RingBuilder.h"
 
 #include <random>
@@ -25,14 +33,26 @@ namespace {
 
 constexpr float StartDistance = 2.2f;  // each fighter's hips from the centre, m
 
-void BuildView(runtime::Scene& scene) {
+Object& BuildView(runtime::Scene& scene) {
     Object& camera = scene.CreateObject("Main Camera");
-    camera.GetTransform().SetPosition({0, 2.6f, 9.5f});
-    camera.GetTransform().SetRotation(runtime::LookRotation(runtime::Vector3(0, 1.3f, 0) - runtime::Vector3(0, 2.6f, 9.5f)));
+    // From −z the left fighter (−x) is on the left of the screen, under its health bar.
+    const runtime::Vector3 eye{0, 2.6f, -9.5f};
+    camera.GetTransform().SetPosition(eye);
+    camera.GetTransform().SetRotation(runtime::LookRotation(runtime::Vector3(0, 1.3f, 0) - eye));
     camera.AddComponent<runtime::render::Camera>().FieldOfView = 50;
     Object& sun = scene.CreateObject("KeyLight");
-    sun.GetTransform().SetRotation(runtime::Euler({58, 28, 0}));
+    sun.GetTransform().SetRotation(runtime::Euler({58, 208, 0}));  // from behind the camera
     sun.AddComponent<runtime::render::Light>().ShadowDistance = 12;
+    return camera;
+}
+
+// The camera keeps its framing of the opening stance as the fighters move.
+GameCamera& FollowFighters(Object& camera, Wrestler& left, Wrestler& right) {
+    auto& follow = camera.AddComponent<GameCamera>();
+    for (Wrestler* w : {&left, &right}) follow.Targets.emplace_back(&w->Locomotion->Hips->GetObject());
+    const runtime::Vector3 middle = (left.Locomotion->Hips->Position() + right.Locomotion->Hips->Position()) * 0.5f;
+    follow.Offset = camera.GetTransform().Position() - middle;
+    return follow;
 }
 
 void AddBot(Wrestler& driven, Wrestler& opponent, bool mirror) {
@@ -45,10 +65,12 @@ void AddBot(Wrestler& driven, Wrestler& opponent, bool mirror) {
 }  // namespace
 
 void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
-    runtime::physics::Physics::SetGravity({0, -10, 0});
+    scene.CreateObject("ScenePhysics").AddComponent<ScenePhysics>();
     runtime::physics::Physics::IgnoreLayerCollision(GameLayers::Blood, GameLayers::Blood);
     BuildRing(scene);
-    BuildView(scene);
+    for (Object* o : scene.RootObjects())
+        if (o->Name() == "ArenaFloor") o->AddComponent<DisqualificationTrigger>();
+    Object& camera = BuildView(scene);
     EnsureAudioManager(scene);
     BuildBloodManager(scene);
 
@@ -72,8 +94,11 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     MakeOpponents(left, right);
     if (Bot::Enabled || launch.BotVsBot) AddBot(right, left, false);
     if (launch.BotVsBot) AddBot(left, right, true);
+    GameUI& game = BuildMatchInterface(scene, {&left, {0.86f, 0.16f, 0.13f, 1}}, {&right, {0.16f, 0.38f, 0.92f, 1}},
+                                       FollowFighters(camera, left, right));
 
     auto& data = scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>();
+    data.LoadingIndicator = &game.LoadingText->GetObject();
     data.Check();
 }
 

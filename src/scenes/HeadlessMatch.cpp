@@ -1,16 +1,43 @@
 #include "scenes/HeadlessMatch.h"
 
+#include "game/match/GameUI.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/app/Application.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/SceneManager.h"
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
+#include "runtime/storage/Json.h"
 #include "scenes/MatchProbe.h"
 
 namespace Scenes {
 
+using Assets::Scripts::GameUI;
 using Assets::Scripts::Wrestler;
+
+namespace {
+
+constexpr long MaxBootstrapFrames = 2000;
+constexpr long MaxEndScreenFrames = 600;
+
+/// Runs frames until `done` holds, at most `limit` of them; false when it never did.
+bool FramesUntil(const HeadlessMatchOptions& options, long limit, const std::function<bool()>& done) {
+    auto& app = runtime::Application::Instance();
+    for (long i = 0; i < limit && !app.QuitRequested(); ++i) {
+        if (done()) return true;
+        app.Frame(options.FrameTime);
+    }
+    return done();
+}
+
+runtime::Json WinsJson() {
+    runtime::Json wins = runtime::Json::object();
+    for (const auto& [name, count] : GameUI::Wins) wins[name] = count;
+    return wins;
+}
+
+}  // namespace
 
 std::string RunHeadlessMatch(const HeadlessMatchOptions& options) {
     auto& app = runtime::Application::Instance();
@@ -24,6 +51,53 @@ std::string RunHeadlessMatch(const HeadlessMatchOptions& options) {
     while (runtime::Time::GameTime() - start < options.Seconds && !probe.AnyFailed() && !app.QuitRequested())
         app.Frame(options.FrameTime);
     return probe.Report(options.Seed, runtime::Time::GameTime() - start);
+}
+
+}  // namespace Scenes
+
+namespace Scenes {
+
+void RunHeadlessRounds(const HeadlessMatchOptions& options, int rounds, const std::function<void(const std::string&)>& emit) {
+    auto& app = runtime::Application::Instance();
+    GameUI::Wins.clear();
+    runtime::SceneManager::LoadScene("Game");
+    runtime::Ref<GameUI> previous;
+    int draws = 0, undecided = 0, played = 0;
+    // Outlives each round: a controller may still decide during the glide out of an undecided round.
+    Wrestler* winner = nullptr;
+    for (int round = 1; round <= rounds && !app.QuitRequested(); ++round) {
+        // The round is up once the bootstrap has started the new controller.
+        if (!FramesUntil(options, MaxBootstrapFrames, [&] { return GameUI::Instance && !previous; })) break;
+        GameUI& game = *GameUI::Instance;
+        previous = &game;
+        auto& probe = runtime::Object::Create("MatchProbe").AddComponent<MatchProbe>();
+        winner = nullptr;
+        game.OnWinnerDetermined.Add([&winner](Wrestler* w) { winner = w; });
+        const double start = runtime::Time::GameTime();
+        while (!GameUI::WinnerDetermined && (GameUI::RoundEnded || runtime::Time::GameTime() - start < options.Seconds) &&
+               !app.QuitRequested())
+            app.Frame(options.FrameTime);
+        const double seconds = runtime::Time::GameTime() - start;
+        const bool decided = GameUI::WinnerDetermined;
+        if (decided) FramesUntil(options, MaxEndScreenFrames, [&] { return game.EndMenu->ActiveSelf(); });
+        runtime::Json line = runtime::Json::parse(probe.Report(options.Seed == 0 ? 0 : options.Seed + round - 1, seconds));
+        line["round"] = round;
+        line["winner"] = winner ? runtime::Json(winner->Name) : runtime::Json();
+        line["draw"] = decided && !winner;
+        line["decided"] = decided;
+        line["wins"] = WinsJson();
+        emit(line.dump());
+        ++played;
+        draws += decided && !winner;
+        undecided += !decided;
+        if (round < rounds) game.Continue();
+    }
+    runtime::Json summary;
+    summary["rounds"] = played;
+    summary["wins"] = WinsJson();
+    summary["draws"] = draws;
+    summary["undecided"] = undecided;
+    emit(summary.dump());
 }
 
 }  // namespace Scenes

@@ -1,6 +1,7 @@
 #pragma once
 // A match run without a window for tuning and tests: the "Game" scene with no input, with a
 // held forward key, or with a bot on each side, until a fighter fails or time runs out.
+#include <functional>
 #include <string>
 
 namespace Scenes {
@@ -15,5 +16,10 @@ struct HeadlessMatchOptions {
 
 /// Runs the match in the live (headless) application; returns its one-line JSON report.
 std::string RunHeadlessMatch(const HeadlessMatchOptions& options);
+
+/// Plays `rounds` rounds through the match controller, each a reload of "Game" by its next-round
+/// action; a round nobody ends within `options.Seconds` is undecided. Hands `emit` one JSON line
+/// per round, then a summary line.
+void RunHeadlessRounds(const HeadlessMatchOptions& options, int rounds, const std::function<void(const std::string&)>& emit);
 
 }  // namespace Scenes

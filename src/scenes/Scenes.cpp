@@ -6,6 +6,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/GdprScene.h"
 #include "scenes/InitSceneScene.h"
+#include "scenes/MatchInterfaceDemo.h"
 #include "scenes/MenuScene.h"
 #include "scenes/RenderDemoScene.h"
 #include "scenes/SandboxScene.h"
@@ -22,7 +23,13 @@ void RegisterAll(const GameLaunch& launch) {
     runtime::SceneManager::Register("sandbox", BuildSandbox);
     runtime::SceneManager::Register("RenderDemo", BuildRenderDemo);
     runtime::SceneManager::Register("UIDemo", BuildUIDemo);
-    runtime::SceneManager::Register("Game", [launch](runtime::Scene& scene) { BuildGame(scene, launch); });
+    runtime::SceneManager::Register("MatchEndDemo", BuildMatchEndDemo);
+    // Each load of "Game" is a round; seeded runs nudge every round's start differently.
+    runtime::SceneManager::Register("Game", [launch, round = 0u](runtime::Scene& scene) mutable {
+        GameLaunch thisRound = launch;
+        if (launch.Seed != 0) thisRound.Seed = launch.Seed + round++;
+        BuildGame(scene, thisRound);
+    });
 }
 
 }  // namespace Scenes

@@ -1,7 +1,7 @@
 #pragma once
-// Draws the lines queued through RuntimeGizmos right after its camera (on the same object)
-// has rendered, over everything, then empties the queue. Where no camera carries one, keep
-// Show false: nothing else empties the queue.
+// Draws the lines queued through RuntimeGizmos right after its camera (on the same object, added
+// before this component) has rendered, over everything, then empties the queue. Where no camera
+// carries one, keep Show false: nothing else empties the queue.
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Math.h"

@@ -1,6 +1,30 @@
 #include "game/match/GameUI.h"
 
+#include "game/effects/AudioManager.h"
+#include "game/frame/Clock.h"
+#include "game/match/GameCamera.h"
+#include "game/settings/SettingsManager.h"
+#include "game/wrestler/Bot.h"
+#include "game/wrestler/KeyEmulation.h"
+#include "game/wrestler/Wrestler.h"
+#include "game/wrestler/WrestlerHealth.h"
+#include "game/wrestler/WrestlerLocomotion.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Object.h"
+#include "runtime/core/SceneManager.h"
+#include "runtime/core/Time.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/EventTrigger.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
+
+#include <stdexcept>
+
 namespace Assets::Scripts {
+
+using Ragdolls::Engine::Clock;
+using runtime::Ref;
 
 runtime::Ref<GameUI> GameUI::Instance;
 std::map<std::string, std::int32_t> GameUI::Wins;
@@ -9,5 +33,185 @@ bool GameUI::FullGame = false;
 bool GameUI::RecordingSupported = true;
 bool GameUI::RoundEnded = false;
 bool GameUI::WinnerDetermined = false;
+runtime::Event<GameUI*> GameUI::OnGameReady;
+
+namespace {
+constexpr float DecisionDelay = 0.2f;   // game time from the first fall to the result, s
+constexpr float EndScreenDelay = 1.0f;  // real time from the result to the end menu, s
+constexpr float TransitionSpeed = 0.25f;
+}  // namespace
+
+void GameUI::OnEnable() { _onUpdate = Clock::OnUpdate.Add([this] { OnUpdate(); }); }
+
+void GameUI::OnDisable() { Clock::OnUpdate.Remove(_onUpdate); }
+
+void GameUI::OnStart() {
+    Instance = this;
+    RoundEnded = false;
+    WinnerDetermined = false;
+    FullGame = true;
+    for (auto [wrestler, bar] : {std::pair{LeftWrestler, LeftHealth}, std::pair{RightWrestler, RightHealth}}) {
+        wrestler->Health->OnHealthChanged.Add([bar](float health) {
+            if (bar) bar->SetFillAmount(health / 100);
+        });
+        wrestler->Locomotion->OnFell.Add([this](WrestlerLocomotion* locomotion) { Lost(locomotion->Wrestler); });
+    }
+    WireButtons();
+    ChooseControls();
+    UpdateWins();
+    runtime::Time::SetTimeScale(MultiPlayerGame ? 0 : SettingsManager::Current.GameSpeed);
+    AudioManager::FadeMusicIn("Game", 0.75f);
+    if (LoadingText) LoadingText->SetText(MultiPlayerGame ? "Waiting..." : "Loading...");
+    OnGameReady.Raise(this);
+}
+
+void GameUI::WireButtons() {
+    // Only the round authority decides and moves on; with no network play this device is it.
+    if (ContinueButton) ContinueButton->OnClick.Add([this] { Continue(); });
+    if (ReplayButton) ReplayButton->OnClick.Add([this] { Replay(); });
+    for (const Ref<runtime::ui::Button>& button : MenuButtons)
+        if (button) button->OnClick.Add([this] { Menu(); });
+    for (const Ref<runtime::ui::Button>& button : PauseButtons)
+        if (button) button->OnClick.Add([this] { Pause(); });
+    if (SettingsButton) SettingsButton->OnClick.Add([this] { Settings(); });
+    if (!RecordButton) return;
+    auto& entries = RecordButton->Triggers();
+    if (entries.size() < 2) throw std::logic_error("GameUI: the record button needs a start and a stop entry");
+    // The recorder itself is not wired yet: holding the button only hides the overlay from the clip.
+    entries[0].Callback.Add([this](const runtime::ui::PointerEventData&) {
+        if (ReplayScreen) ReplayScreen->Alpha = 0;
+    });
+    entries[1].Callback.Add([this](const runtime::ui::PointerEventData&) {
+        if (ReplayScreen) ReplayScreen->Alpha = 1;
+    });
+}
+
+void GameUI::ChooseControls() {
+    const bool single = Bot::Enabled || MultiPlayerGame;
+    Ref<runtime::Object>& dropped = single ? TwoPlayerControls : SinglePlayerControls;
+    if (dropped) runtime::Object::Destroy(dropped.Get());
+    dropped = {};
+    Show(single ? SinglePlayerControls : TwoPlayerControls, true);
+}
+
+void GameUI::ShowControls(bool shown) {
+    Show(TwoPlayerControls, shown);
+    Show(SinglePlayerControls, shown);
+}
+
+void GameUI::OnUpdate() {
+    if (!KeyEmulation::GetKeyDown(runtime::input::KeyCode::Escape)) return;
+    if (_inSettings)
+        Settings();
+    else if (!_inReplay)
+        Pause();
+    else
+        Replay();
+}
+
+void GameUI::Lost(Wrestler* loser) {
+    if (RoundEnded) return;
+    RoundEnded = true;
+    StartRoutine(WinCoroutine(loser == LeftWrestler.Get() ? RightWrestler.Get() : LeftWrestler.Get()));
+}
+
+runtime::Routine GameUI::WinCoroutine(Wrestler* winner) {
+    co_await runtime::WaitForSeconds{DecisionDelay};
+    WinnerDetermined = true;
+    // The other fighter may have fallen too while the decision waited.
+    const bool draw = winner->Locomotion->Failed;
+    if (draw) {
+        _winString = "Draw!";
+        SetBigText(_winString);
+        OnWinnerDetermined.Raise(nullptr);
+    } else {
+        CountWin(*winner);
+        _winString = winner->Name + " wins!";
+        SetBigText(_winString);
+        OnWinnerDetermined.Raise(winner);
+    }
+    co_await runtime::WaitForSecondsRealtime{EndScreenDelay};
+    // After a win under an open pause menu the end menu waits for the pause to lift.
+    if (draw || !Paused) DisplayEndScreen();
+}
+
+void GameUI::CountWin(const Wrestler& winner) {
+    ++Wins[winner.Name];
+    UpdateWins();
+}
+
+void GameUI::UpdateWins() {
+    for (auto [wrestler, text] : {std::pair{LeftWrestler, LeftWins}, std::pair{RightWrestler, RightWins}}) {
+        const auto found = Wins.find(wrestler->Name);
+        if (found != Wins.end() && text) text->SetText("Wins: " + std::to_string(found->second));
+    }
+}
+
+void GameUI::DisplayEndScreen() {
+    SetBigText(_winString);
+    Show(EndMenu, true);
+    ShowControls(false);
+}
+
+void GameUI::Pause() {
+    Paused = !Paused;
+    Show(PauseMenu, Paused);
+    SetBigText(Paused ? "Paused" : RoundEnded ? _winString : "");
+    Show(EndMenu, !Paused && RoundEnded);
+    ApplyTimeScale(Paused);
+    ShowControls(!Paused && !RoundEnded);
+}
+
+void GameUI::ApplyTimeScale(bool paused) {
+    runtime::Time::SetTimeScale(paused || !FullGame ? 0 : SettingsManager::Current.GameSpeed);
+}
+
+void GameUI::Settings() {
+    _inSettings = !_inSettings;
+    Show(ContentRoot, !_inSettings);
+    Show(SettingsMenu, _inSettings);
+}
+
+void GameUI::Replay() {
+    _inReplay = !_inReplay;
+    Show(EndMenu, !_inReplay);
+    SetBigText(_inReplay ? "" : _winString);
+    for (const Ref<runtime::ui::Button>& button : PauseButtons)
+        if (button) button->GetObject().SetActive(!_inReplay);
+    if (RecordingSupported && ReplayScreen) ReplayScreen->GetObject().SetActive(_inReplay);
+    OnReplay.Raise(_inReplay);
+}
+
+void GameUI::Replay(bool value) {
+    _inReplay = !value;
+    Replay();
+}
+
+void GameUI::Menu() {
+    Show(EndMenu, false);
+    SetBigText("");
+    Wins.clear();
+    Show(PauseMenu, false);
+    bool menuBuilt = false;
+    for (int i = 0; i < runtime::SceneManager::SceneCount(); ++i)
+        menuBuilt = menuBuilt || runtime::SceneManager::SceneName(i) == "Menu";
+    if (!menuBuilt) runtime::Log::Info("GameUI", "no \"Menu\" scene is registered; starting a new match instead");
+    Camera->Transition(menuBuilt ? "Menu" : "Game", TransitionSpeed);
+}
+
+void GameUI::Continue() {
+    Camera->Transition("Game", TransitionSpeed);
+    Show(EndMenu, false);
+    SetBigText("");
+    OnNewRound.Raise();
+}
+
+void GameUI::SetBigText(const std::string& text) {
+    if (BigText) BigText->SetText(text);
+}
+
+void GameUI::Show(const Ref<runtime::Object>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
 
 }  // namespace Assets::Scripts

@@ -3,6 +3,7 @@
 
 #include "game/effects/AudioManager.h"
 #include "game/frame/Clock.h"
+#include "game/frame/RuntimeGizmos.h"
 #include "game/match/GameUI.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/ConfigurableJointWrapper.h"
@@ -110,6 +111,27 @@ void WrestlerLocomotion::OnUpdate() {
     UpdateGrounded();
     if (Failed) return;
     if (AbleToFall) ApplyFallRules();
+    if (DrawGizmos) DrawDebugShapes();
+}
+
+void WrestlerLocomotion::DrawDebugShapes() const {
+    RuntimeGizmos::matrix = runtime::Matrix4(1);
+    RuntimeGizmos::DrawSphere(Wrestler->BodyParts->CenterOfMass, 0.2f, {0, 1, 0, 1}, 18);
+    RuntimeGizmos::DrawSphere(_leftFootIK->Effector->GetTransform().Position(), 0.2f, {1, 0, 0, 1}, 18);
+    RuntimeGizmos::DrawSphere(_rightFootIK->Effector->GetTransform().Position(), 0.2f, {1, 0, 0, 1}, 18);
+    // Each bone of the target pose as a thin box from its node up to its parent node.
+    for (const auto& mapping : Wrestler->PoseControl->JointMappings) {
+        if (!mapping.Target) continue;
+        const runtime::Transform& node = mapping.Target->GetTransform();
+        const runtime::Transform* parent = node.Parent();
+        if (!parent) continue;
+        const Vector3 from = node.Position(), to = parent->Position();
+        RuntimeGizmos::matrix = glm::translate(runtime::Matrix4(1), from) *
+                                glm::mat4_cast(runtime::FromToRotation({0, 1, 0}, to - from)) *
+                                glm::scale(runtime::Matrix4(1), Vector3(0.1f, glm::distance(from, to), 0.1f));
+        RuntimeGizmos::DrawBox({0, 0.5f, 0}, {1, 1, 1}, {0, 0, 1, 1});
+    }
+    RuntimeGizmos::matrix = runtime::Matrix4(1);
 }
 
 void WrestlerLocomotion::ReadInput() {

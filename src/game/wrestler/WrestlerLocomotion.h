@@ -111,6 +111,7 @@ private:
     void PushHands(float timeStep);
     void PullHandsTogether();
     void ApplyFallRules();
+    void DrawDebugShapes() const;
     void SetArmStrength(const char* part, float strength);
 
     Ragdolls::Engine::Physics::IK* _rightHandIK = nullptr;

@@ -143,6 +143,8 @@ void ConfigurableJoint::PushSettings() {
     s.swingZ = std::abs(_angularZLimit) * Deg2Rad;
     s.drive = _slerpDrive;
     s.target = ToBullet(glm::inverse(_targetRotation));
+    s.massScale = _massScale;
+    s.connectedMassScale = _connectedMassScale;
 }
 
 void ConfigurableJoint::ReadFeedback() {

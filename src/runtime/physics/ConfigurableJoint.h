@@ -77,7 +77,8 @@ public:
     void SetBreakForce(float newtons) { _breakForce = newtons; }
     float BreakTorque() const { return _breakTorque; }
     void SetBreakTorque(float newtonMetres) { _breakTorque = newtonMetres; }
-    /// Inverse-mass scales of the two bodies as seen by this joint (1 by default; stored, not solved).
+    /// Scales of the two bodies' inverse mass and inertia as this joint alone sees them (1 by default):
+    /// below 1 a body acts heavier in this joint, so the joint moves it less and the other body more.
     float MassScale() const { return _massScale; }
     void SetMassScale(float scale) { _massScale = scale; }
     float ConnectedMassScale() const { return _connectedMassScale; }

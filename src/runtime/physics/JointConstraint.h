@@ -21,6 +21,7 @@ struct JointSettings {
     float swingY = 0, swingZ = 0;      // symmetric swing bounds, rad
     JointDrive drive;
     btQuaternion target = btQuaternion::getIdentity();  // wanted rotation of the own frame in the connected frame
+    float massScale = 1, connectedMassScale = 1;          // inverse-mass and inertia scales as this joint sees the bodies
 };
 
 class JointConstraint : public btTypedConstraint {

@@ -81,21 +81,8 @@ void Canvas::OnEnable() {
     LateUpdate();
 }
 
-void Canvas::OnDisable() { DetachFromCamera(); }
-
 void Canvas::LateUpdate() {
-    render::Camera* camera = EventCamera();
-    if (camera == _drawnBy.Get()) return;
-    DetachFromCamera();
-    if (!camera) return;
-    _drawnBy = camera;
-    _drawHook = camera->OnPostRender.Add([this](render::Camera&) { CanvasRenderer::Draw(*this); });
-}
-
-void Canvas::DetachFromCamera() {
-    if (render::Camera* camera = _drawnBy.Get()) camera->OnPostRender.Remove(_drawHook);
-    _drawnBy = nullptr;
-    _drawHook = 0;
+    if (render::Camera* camera = EventCamera()) CanvasRenderer::HookCamera(*camera);
 }
 
 void Canvas::Walk(const std::function<void(const CanvasElement&)>& visit) const {

@@ -4,7 +4,6 @@
 // CanvasScaler on the same object, if any); a world canvas is a rectangle in the scene (its
 // RectTransform's size, placed by its Transform) seen through a camera.
 #include "runtime/core/Component.h"
-#include "runtime/core/Event.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/UIQuad.h"
 
@@ -65,14 +64,10 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
     /// Follows a change of the world camera.
     void LateUpdate() override;
 
 private:
-    void DetachFromCamera();
-    Ref<render::Camera> _drawnBy;  // the camera whose post-render draws this world canvas
-    EventHandle _drawHook = 0;
     void WalkFrom(Object& object, const UIRect& parentArea, const UIRect& clip, const GroupState& group,
                   const std::function<void(const CanvasElement&)>& visit) const;
 };

@@ -1,5 +1,6 @@
 #include "runtime/ui/CanvasRenderer.h"
 
+#include "runtime/render/Camera.h"
 #include "runtime/render/Graphics.h"
 #include "runtime/render/Material.h"
 #include "runtime/render/Texture2D.h"
@@ -59,6 +60,8 @@ public:
         if (!slot) slot = MakeMaterial(TextureFor(quad), depthTested);
         return *slot;
     }
+    /// Cameras that already draw their world canvases; a destroyed camera drops out.
+    std::vector<Ref<render::Camera>> HookedCameras;
 private:
     std::shared_ptr<render::Texture> TextureFor(const UIQuad& quad) {
         if (quad.Fill == QuadFill::Corner) {
@@ -80,6 +83,17 @@ private:
 void DrawOverlays() {
     for (const Canvas* canvas : Canvas::InDrawOrder())
         if (canvas->Mode == RenderMode::ScreenSpaceOverlay) CanvasRenderer::Draw(*canvas);
+}
+
+void DrawWorldCanvases(const render::Camera& camera) {
+    const Vector3 eye = camera.GetTransform().Position();
+    std::vector<std::pair<float, const Canvas*>> seen;
+    for (const Canvas* canvas : Canvas::InDrawOrder())
+        if (canvas->Mode == RenderMode::WorldSpace && canvas->EventCamera() == &camera)
+            seen.emplace_back(glm::length(canvas->GetTransform().Position() - eye), canvas);
+    // Far to near, so translucent screens blend over the ones behind them.
+    std::stable_sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [distance, canvas] : seen) CanvasRenderer::Draw(*canvas);
 }
 
 bool SameTexture(const UIQuad& a, const UIQuad& b) { return a.Fill == b.Fill && a.Font == b.Font; }
@@ -110,6 +124,14 @@ void CanvasRenderer::Draw(const Canvas& canvas) {
         render::Graphics::DrawTriangles(vertices, indices, Resources::Get().For(quads[begin], depthTested), model);
         begin = end;
     }
+}
+
+void CanvasRenderer::HookCamera(render::Camera& camera) {
+    auto& hooked = Resources::Get().HookedCameras;
+    std::erase_if(hooked, [](const Ref<render::Camera>& c) { return !c; });
+    if (std::any_of(hooked.begin(), hooked.end(), [&](const Ref<render::Camera>& c) { return c.Get() == &camera; })) return;
+    camera.OnPostRender.Add(DrawWorldCanvases);
+    hooked.emplace_back(&camera);
 }
 
 void CanvasRenderer::HookOverlay() {

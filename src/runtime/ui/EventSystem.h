@@ -7,11 +7,6 @@
 namespace runtime::ui {
 
 class EventSystem : public Component {
-public:
-    PointerRouter& Router() { return _router; }
-    /// The frame's pointer samples read from the input layer.
-    static std::vector<PointerSample> SamplesFromInput();
-
 protected:
     void Update() override;
 

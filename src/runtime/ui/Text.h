@@ -49,7 +49,6 @@ public:
     int FindIntersectingLink(Vector2 screenPx, const render::Camera* camera) const;
     /// The characters placed in `area` (canvas units).
     std::vector<PlacedGlyph> Layout(const UIRect& area) const;
-    const RichText& Parsed() const { return _parsed; }
 
 protected:
     void Populate(std::vector<UIQuad>& out, const UIRect& area, Color color) const override;

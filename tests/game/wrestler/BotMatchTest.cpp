@@ -3,6 +3,7 @@
 #include "fixtures/HeadlessApp.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/PuppetBodyParts.h"
+#include "game/settings/SettingsManager.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
@@ -26,6 +27,8 @@ constexpr float FrameTime = 1.0f / 60;
 
 TEST(BotMatch, WalksUpToAStandingOpponentAndHitsIt) {
     fixtures::HeadlessApp app;
+    // The match controller starts the round at the game speed; this test measures at full speed.
+    Assets::Scripts::SettingsManager::Current.GameSpeed = 1;
     Scenes::RegisterAll({.Seed = 1});
     runtime::SceneManager::LoadScene("Game");
     app.Frames(1, FrameTime);
@@ -54,6 +57,7 @@ TEST(BotMatch, WalksUpToAStandingOpponentAndHitsIt) {
     const double start = runtime::Time::GameTime();
     while (handHits == 0 && runtime::Time::GameTime() - start < 8) app.Frames(1, FrameTime);
     Bot::Enabled = false;
+    Assets::Scripts::SettingsManager::Current = {};
 
     EXPECT_GT(handHits, 0) << "no hand of the bot reached the opponent in 8 s";
     const float gap = blue->Locomotion->Chest->Position().x - red->Locomotion->Chest->Position().x;

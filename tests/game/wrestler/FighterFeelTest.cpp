@@ -1,8 +1,14 @@
 // Whole-match behaviour of the fighters, headless, with fixed steps and seeds, against generous
 // physical bounds.
 #include "fixtures/HeadlessApp.h"
+#include "game/effects/AudioManager.h"
+#include "game/effects/BloodManager.h"
+#include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/PuppetBodyParts.h"
+#include "game/settings/SettingsManager.h"
+#include "game/wrestler/Bot.h"
 #include "game/wrestler/Wrestler.h"
+#include "game/wrestler/WrestlerHealth.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/Time.h"
@@ -12,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+using Assets::Scripts::AudioManager;
+using Assets::Scripts::BloodManager;
+using Assets::Scripts::Bot;
+using Assets::Scripts::SettingsManager;
 using Assets::Scripts::Wrestler;
 
 namespace {
@@ -24,14 +34,28 @@ protected:
     Wrestler* red = nullptr;
     Wrestler* blue = nullptr;
 
-    void Load(unsigned seed) {
-        Scenes::RegisterAll({.Seed = seed});
+    ~Match() override {
+        Bot::Enabled = false;
+        SettingsManager::Current = {};
+    }
+
+    void Load(unsigned seed, bool bots = false) {
+        Bot::Enabled = bots;
+        Scenes::RegisterAll({.Seed = seed, .BotVsBot = bots});
         runtime::SceneManager::LoadScene("Game");
         app.Frames(1, FrameTime);
         for (Wrestler* w : runtime::Object::FindObjectsOfType<Wrestler>()) (w->Name == "Red" ? red : blue) = w;
         ASSERT_TRUE(red && blue);
     }
     void Seconds(double s) { app.Frames(static_cast<long>(s / FrameTime), FrameTime); }
+    /// Runs until `done` holds or `limit` seconds of game time have passed; true if it held.
+    template <class Done>
+    bool RunUntil(double limit, Done done) {
+        const double start = runtime::Time::GameTime();
+        while (!done() && runtime::Time::GameTime() - start < limit) app.Frames(1, FrameTime);
+        return done();
+    }
+    bool AnyFailed() const { return red->Locomotion->Failed || blue->Locomotion->Failed; }
     static float Hips(const Wrestler& w, int axis) { return w.Locomotion->Hips->Position()[axis]; }
 };
 
@@ -51,9 +75,22 @@ TEST_F(Match, HoldingForwardWalksTowardTheOpponent) {
     Seconds(1);
     const float startX = Hips(*red, 0);
     runtime::input::Input::InjectKeyDown(red->Locomotion->WalkForward);
-    Seconds(2.5);
+    Seconds(5);
     EXPECT_FALSE(red->Locomotion->Failed);
-    EXPECT_GT(Hips(*red, 0) - startX, 1.0f) << "the red fighter starts at -x and faces +x";
+    EXPECT_GT(Hips(*red, 0) - startX, 1.5f) << "the red fighter starts at -x and faces +x";
+}
+
+TEST_F(Match, BotsLandPunchesThatSoundBleedAndEndTheRound) {
+    int punches = 0, splashes = 0;
+    const auto sound = AudioManager::OnPlaySound.Add([&](const std::string& name, bool, bool, float, float) { punches += name == "Punch"; });
+    const auto splash = BloodManager::OnBloodOneShot.Add([&](float, runtime::Vector3, runtime::Vector3) { ++splashes; });
+    Load(2, true);
+    EXPECT_TRUE(RunUntil(40, [&] { return AnyFailed(); })) << "nobody failed in 40 s";
+    EXPECT_GT(punches, 0);
+    EXPECT_GT(splashes, 0);
+    EXPECT_LT(std::min(red->Health->Health(), blue->Health->Health()), 100.0f);
+    AudioManager::OnPlaySound.Remove(sound);
+    BloodManager::OnBloodOneShot.Remove(splash);
 }
 
 }  // namespace

@@ -194,5 +194,29 @@ TEST_F(JointTest, ZeroBreakForceCutsTheJointAtTheNextStep) {
     EXPECT_EQ(recorder.Breaks.size(), 1u);
 }
 
+// Two free 1 kg balls pinned together; the own ball flies off at 1 m/s. The pin shares the
+// motion as if the balls weighed 1 / scale: a scale of 0 makes that ball immovable to the joint.
+TEST(JointMassScaleTest, ThePinSharesMomentumAsTheScaledMassesSay) {
+    struct Case {
+        float own, connected;
+        float ownSpeed, connectedSpeed;  // m/s after the pin has acted
+    };
+    for (const Case c : {Case{1, 1, 0.5f, 0.5f}, Case{1, 0, 0, 0}, Case{0, 1, 1, 1}, Case{1, 1.0f / 3, 0.25f, 0.25f},
+                         Case{2, 2, 0.5f, 0.5f}}) {
+        fixtures::HeadlessApp app;
+        Physics::SetGravity({0, 0, 0});
+        RigidBody& connected = SphereBody({0, 3, 0}, 0.1f);
+        RigidBody& own = SphereBody({0.5f, 3, 0}, 0.1f);
+        auto& pin = own.GetObject().AddComponent<ConfigurableJoint>();
+        pin.SetConnectedBody(&connected);
+        pin.SetMassScale(c.own);
+        pin.SetConnectedMassScale(c.connected);
+        own.SetVelocity({1, 0, 0});
+        Steps(1);
+        EXPECT_NEAR(own.Velocity().x, c.ownSpeed, 0.05f) << c.own << " / " << c.connected;
+        EXPECT_NEAR(connected.Velocity().x, c.connectedSpeed, 0.05f) << c.own << " / " << c.connected;
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

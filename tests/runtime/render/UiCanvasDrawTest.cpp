@@ -64,6 +64,27 @@ TEST_F(CanvasDraw, AWorldCanvasIsDrawnWhereItsCameraSeesIt) {
     EXPECT_LT(pixelAt({100, 0}).r, 0.1f);
 }
 
+TEST_F(CanvasDraw, WorldCanvasesBlendFarToNear) {
+    auto target = std::make_shared<render::RenderTexture>(render::RenderTextureDescriptor{128, 128, 24, false, false});
+    camera->TargetTexture = target;
+    auto screenAt = [this](const char* name, float z, Color color) {
+        Object& o = Object::Create(name);
+        o.AddComponent<RectTransform>().SizeDelta = {400, 300};
+        o.GetTransform().SetPosition({0, 0, z});
+        o.GetTransform().SetLocalScale(Vector3(0.01f));
+        auto& canvas = o.AddComponent<Canvas>();
+        canvas.Mode = RenderMode::WorldSpace;
+        canvas.WorldCamera = camera;
+        Fill(o, {0, 0}, {1, 1}, {0, 0}, {0, 0}, color);
+    };
+    screenAt("near", -2, {1, 0, 0, 0.5f});  // made first, yet drawn last
+    screenAt("far", 2, {0, 0, 1, 1});
+    Frame();
+    const Color c = target->ReadPixel(64, 64);
+    EXPECT_NEAR(c.r, 0.5f, 0.05f);
+    EXPECT_NEAR(c.b, 0.5f, 0.05f);
+}
+
 TEST_F(CanvasDraw, AScreenCanvasIsDrawnOverTheCamerasWithItsMasksAndCorners) {
     Object& hud = Object::Create("hud");
     hud.AddComponent<RectTransform>();

@@ -1,7 +1,9 @@
 #include "fixtures/UiScene.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/EventSystem.h"
 #include "runtime/ui/EventTrigger.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Mask.h"
 
@@ -163,6 +165,28 @@ TEST_F(PointerRouting, TouchesAreRoutedIndependently) {
     ui.Router().Process(onlySecond);
     ui.Router().Process({});
     EXPECT_EQ(log, (std::vector<std::string>{"left down 1", "right down 2", "left up 1", "right up 2"}));
+}
+
+TEST_F(PointerRouting, FingersFromTheInputLayerHoldTheirControlsUntilLifted) {
+    Object::Create("events").AddComponent<EventSystem>();
+    Object& pad = ui.Box("pad", nullptr, {300, 300}, {200, 200});
+    pad.AddComponent<Image>();
+    std::vector<std::string> log;
+    auto& trigger = pad.AddComponent<EventTrigger>();
+    for (EventTriggerType type : {EventTriggerType::PointerDown, EventTriggerType::PointerUp})
+        trigger.AddTrigger(type).Callback.Add([&log, type](const PointerEventData& d) {
+            log.push_back((type == EventTriggerType::PointerDown ? "down " : "up ") + std::to_string(d.PointerId));
+        });
+    using input::Input;
+    using input::TouchPhase;
+    Input::InjectTouch(3, TouchPhase::Began, {300, 300});
+    ui.App().Frames(1);
+    Input::InjectTouch(3, TouchPhase::Moved, {320, 310});
+    ui.App().Frames(1);
+    EXPECT_EQ(log, std::vector<std::string>{"down 3"});
+    Input::InjectTouch(3, TouchPhase::Ended, {320, 310});
+    ui.App().Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"down 3", "up 3"}));
 }
 
 TEST_F(PointerRouting, EnterAndExitReachEveryObjectOnThePath) {

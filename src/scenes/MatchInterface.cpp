@@ -1,0 +1,211 @@
+#include "scenes/MatchInterface.h"
+
+#include "game/match/ButtonShaper.h"
+#include "game/match/GameCamera.h"
+#include "game/match/GameUI.h"
+#include "game/wrestler/KeyEmulation.h"
+#include "game/wrestler/Wrestler.h"
+#include "game/wrestler/WrestlerLocomotion.h"
+#include "runtime/core/Object.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasScaler.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/EventTrigger.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/Text.h"
+
+#include <string>
+
+namespace Scenes {
+
+using Assets::Scripts::GameUI;
+using Assets::Scripts::Wrestler;
+using runtime::Color;
+using runtime::Object;
+using runtime::Vector2;
+using namespace runtime::ui;
+
+namespace {
+
+const Color Frame{0.07f, 0.08f, 0.11f, 0.85f};
+const Color PanelFace{0.11f, 0.13f, 0.18f, 0.96f};
+const Color Accent{0.27f, 0.56f, 1.0f, 1};
+const Color Secondary{0.25f, 0.28f, 0.36f, 1};
+const Color Ink{0.95f, 0.96f, 1.0f, 1};
+const Color Muted{0.7f, 0.74f, 0.84f, 1};
+const Color Gold{1.0f, 0.85f, 0.35f, 1};
+const Color Dim{0, 0, 0, 0.55f};
+
+constexpr float BarWidth = 760, BarTop = -76, BarHeight = 44;  // canvas units
+constexpr float KeySize = 150, KeyGap = 24, KeyMargin = 40;
+
+/// Places new interface elements in one canvas.
+class Layout {
+public:
+    explicit Layout(runtime::Scene& scene) : _scene(scene) {}
+
+    Object& Rect(Object& parent, const char* name, Vector2 anchor, Vector2 offsetMin, Vector2 offsetMax) {
+        return Stretch(parent, name, anchor, anchor, offsetMin, offsetMax);
+    }
+    Object& Stretch(Object& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin = {0, 0},
+                    Vector2 offsetMax = {0, 0}) {
+        Object& o = _scene.CreateObject(name, &parent.GetTransform());
+        o.AddComponent<RectTransform>().Place(anchorMin, anchorMax, offsetMin, offsetMax);
+        return o;
+    }
+    static Image& Fill(Object& o, Color color, float cornerRadius, bool hit = false) {
+        auto& image = o.AddComponent<Image>();
+        image.SetColor(color);
+        image.SetCornerRadius(cornerRadius);
+        image.RaycastTarget = hit;
+        return image;
+    }
+    Text& Caption(Object& parent, const std::string& content, float size, Color color, TextAnchor align) {
+        auto& text = Stretch(parent, "Text", {0, 0}, {1, 1}).AddComponent<Text>();
+        text.SetText(content);
+        text.SetFontSize(size);
+        text.SetColor(color);
+        text.SetAlignment(align);
+        text.SetWrap(false);
+        text.RaycastTarget = false;
+        return text;
+    }
+    /// A rounded button that brightens and rounds up under the pointer.
+    Button& PushButton(Object& parent, const char* name, const char* label, Color color, Vector2 anchor, Vector2 offsetMin,
+                       Vector2 offsetMax) {
+        Object& o = Rect(parent, name, anchor, offsetMin, offsetMax);
+        Image& face = Fill(o, color, 36, true);
+        auto& button = o.AddComponent<Button>();
+        button.TargetGraphic = &face;
+        button.Colors.Highlighted = {1.12f, 1.12f, 1.12f, 1};
+        auto& shaper = o.AddComponent<Ragdolls::Engine::UI::ButtonShaper>();
+        shaper.Images.emplace_back(&face);
+        shaper.SelectedRoundness = 2.5f;
+        Caption(o, label, 40, Ink, TextAnchor::MiddleCenter).SetBold(true);
+        return button;
+    }
+
+private:
+    runtime::Scene& _scene;
+};
+
+struct HealthDisplay {
+    Image* Bar;
+    Text* Wins;
+};
+
+HealthDisplay BuildHealthBar(Layout& ui, Object& hud, const MatchSide& side, bool left) {
+    const float corner = left ? 0.f : 1.f;
+    const float x0 = left ? 40 : -40 - BarWidth;
+    Object& frame = ui.Rect(hud, "HealthFrame", {corner, 1}, {x0, BarTop - BarHeight}, {x0 + BarWidth, BarTop});
+    Layout::Fill(frame, Frame, 22);
+    Object& fill = ui.Stretch(frame, "Health", {0, 0}, {1, 1}, {5, 5}, {-5, -5});
+    Image& bar = Layout::Fill(fill, side.Team, 17);
+    bar.Type = ImageType::Filled;
+    bar.Origin = left ? FillOrigin::Left : FillOrigin::Right;
+    const TextAnchor nameAlign = left ? TextAnchor::LowerLeft : TextAnchor::LowerRight;
+    const TextAnchor winsAlign = left ? TextAnchor::UpperLeft : TextAnchor::UpperRight;
+    ui.Caption(ui.Stretch(frame, "Name", {0, 1}, {1, 1}, {8, 6}, {-8, 58}), side.Fighter->Name, 38, Ink, nameAlign).SetBold(true);
+    Text& wins = ui.Caption(ui.Stretch(frame, "Wins", {0, 0}, {1, 0}, {8, -46}, {-8, -6}), "Wins: 0", 28, Muted, winsAlign);
+    return {&bar, &wins};
+}
+
+/// A screen button that holds `key` while pressed.
+void BuildKeyButton(Layout& ui, Object& parent, KeyEmulation& emulation, runtime::input::KeyCode key, const char* label,
+                    Color team, Vector2 anchor, float x) {
+    const float y = KeyMargin;
+    Object& o = ui.Rect(parent, "Key", anchor, {x, y}, {x + KeySize, y + KeySize});
+    Layout::Fill(o, {team.r, team.g, team.b, 0.42f}, KeySize / 2, true);
+    ui.Caption(o, label, 48, Ink, TextAnchor::MiddleCenter).SetBold(true);
+    auto& emulator = o.AddComponent<KeyEmulator>();
+    emulator.triggerType = KeyEmulator::TriggerType::OnClick;
+    emulator.emulatedKeys = {key};
+    auto& trigger = o.AddComponent<EventTrigger>();
+    trigger.AddTrigger(EventTriggerType::PointerDown).Callback.Add([&emulator](const PointerEventData&) { emulator.OnPointerDown(); });
+    trigger.AddTrigger(EventTriggerType::PointerUp).Callback.Add([&emulator](const PointerEventData&) { emulator.OnPointerUp(); });
+    emulation.emulators.emplace_back(&emulator);
+}
+
+/// Walking buttons in one bottom corner, in screen order; the attack button in `attackCorner`.
+void BuildFighterKeys(Layout& ui, Object& controls, KeyEmulation& emulation, const MatchSide& side, bool leftCorner,
+                      bool attackLeftCorner) {
+    const auto& keys = *side.Fighter->Locomotion;
+    // Forward points at the opponent: right for the left fighter, left for the right one.
+    const runtime::input::KeyCode screenLeft = leftCorner ? keys.WalkBack : keys.WalkForward;
+    const runtime::input::KeyCode screenRight = leftCorner ? keys.WalkForward : keys.WalkBack;
+    const Vector2 corner{leftCorner ? 0.f : 1.f, 0};
+    const float first = leftCorner ? KeyMargin : -KeyMargin - 2 * KeySize - KeyGap;
+    BuildKeyButton(ui, controls, emulation, screenLeft, "<", side.Team, corner, first);
+    BuildKeyButton(ui, controls, emulation, screenRight, ">", side.Team, corner, first + KeySize + KeyGap);
+    const Vector2 attackCorner{attackLeftCorner ? 0.f : 1.f, 0};
+    const float attackX = attackLeftCorner == leftCorner
+                              ? (leftCorner ? first + 2 * (KeySize + KeyGap) : first - KeySize - KeyGap)
+                              : (attackLeftCorner ? KeyMargin : -KeyMargin - KeySize);
+    BuildKeyButton(ui, controls, emulation, keys.AttackKey, "HIT", side.Team, attackCorner, attackX);
+}
+
+/// A centred panel with one row of buttons below the central text.
+Object& BuildMenuPanel(Layout& ui, Object& parent, const char* name) {
+    Object& panel = ui.Rect(parent, name, {0.5f, 0.5f}, {-420, -330}, {420, -150});
+    Layout::Fill(panel, PanelFace, 40);
+    return panel;
+}
+
+}  // namespace
+
+GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide right, Assets::Scripts::GameCamera& camera) {
+    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    Layout ui(scene);
+    Object& hud = scene.CreateObject("MatchInterface");
+    hud.AddComponent<RectTransform>();
+    hud.AddComponent<Canvas>().SortingOrder = 1;
+    hud.AddComponent<CanvasScaler>().ReferenceResolution = {1920, 1080};
+    auto& game = scene.CreateObject("GameUI").AddComponent<GameUI>();
+    game.LeftWrestler = left.Fighter;
+    game.RightWrestler = right.Fighter;
+    game.Camera = &camera;
+
+    Object& content = ui.Stretch(hud, "Content", {0, 0}, {1, 1});
+    game.ContentRoot = &content;
+    const HealthDisplay leftBar = BuildHealthBar(ui, content, left, true);
+    const HealthDisplay rightBar = BuildHealthBar(ui, content, right, false);
+    game.LeftHealth = leftBar.Bar;
+    game.LeftWins = leftBar.Wins;
+    game.RightHealth = rightBar.Bar;
+    game.RightWins = rightBar.Wins;
+    game.PauseButtons.emplace_back(&ui.PushButton(content, "PauseButton", "II", Secondary, {0.5f, 1}, {-50, -124}, {50, -24}));
+
+    auto& emulation = content.AddComponent<KeyEmulation>();
+    Object& two = ui.Stretch(content, "TwoPlayerControls", {0, 0}, {1, 1});
+    BuildFighterKeys(ui, two, emulation, left, true, true);
+    BuildFighterKeys(ui, two, emulation, right, false, false);
+    Object& single = ui.Stretch(content, "SinglePlayerControls", {0, 0}, {1, 1});
+    BuildFighterKeys(ui, single, emulation, left, true, false);
+    game.TwoPlayerControls = &two;
+    game.SinglePlayerControls = &single;
+
+    Object& pause = ui.Stretch(content, "PauseMenu", {0, 0}, {1, 1});
+    Layout::Fill(pause, Dim, 0, true);  // the dimmed match takes no clicks
+    Object& pausePanel = BuildMenuPanel(ui, pause, "Panel");
+    game.PauseButtons.emplace_back(&ui.PushButton(pausePanel, "Resume", "Resume", Accent, {0.5f, 0.5f}, {-380, -55}, {-20, 55}));
+    game.MenuButtons.emplace_back(&ui.PushButton(pausePanel, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {20, -55}, {380, 55}));
+    pause.SetActive(false);
+    game.PauseMenu = &pause;
+
+    Object& end = BuildMenuPanel(ui, content, "EndMenu");
+    game.ContinueButton = &ui.PushButton(end, "NextRound", "Next round", Accent, {0.5f, 0.5f}, {-380, -55}, {-20, 55});
+    game.MenuButtons.emplace_back(&ui.PushButton(end, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {20, -55}, {380, 55}));
+    end.SetActive(false);
+    game.EndMenu = &end;
+
+    Object& message = ui.Stretch(content, "BigText", {0, 0.5f}, {1, 0.5f}, {0, -110}, {0, 170});
+    game.BigText = &ui.Caption(message, "", 150, Gold, TextAnchor::MiddleCenter);
+    game.BigText->SetBold(true);
+    game.LoadingText = &ui.Caption(ui.Stretch(hud, "Loading", {0, 0}, {1, 0}, {0, 30}, {-40, 90}), "Loading...", 34, Muted,
+                                   TextAnchor::LowerRight);
+    return game;
+}
+
+}  // namespace Scenes

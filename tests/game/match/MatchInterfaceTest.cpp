@@ -1,0 +1,124 @@
+// The match interface driven as a player drives it: pointer presses on its buttons and the
+// back key, with the controller's pause, settings, next-round and menu actions behind them.
+#include "MatchKit.h"
+#include "game/match/GameUI.h"
+#include "game/wrestler/KeyEmulation.h"
+#include "game/wrestler/Wrestler.h"
+#include "game/wrestler/WrestlerLocomotion.h"
+#include "runtime/core/Object.h"
+#include "runtime/core/Time.h"
+#include "runtime/input/Input.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/EventTrigger.h"
+#include "runtime/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace Assets::Scripts;
+using match_tests::Bench;
+using match_tests::ClickOn;
+using match_tests::RunGameSeconds;
+using match_tests::RunRealSeconds;
+using runtime::input::Input;
+using runtime::input::KeyCode;
+
+namespace {
+
+void PressBack(Bench& bench) {
+    Input::InjectKeyDown(KeyCode::Escape);
+    bench.App.Frames(1);
+    Input::InjectKeyUp(KeyCode::Escape);
+    bench.App.Frames(1);
+}
+
+/// The end menu of a round the right fighter lost.
+void PlayToEndScreen(Bench& bench) {
+    bench.StartRound();
+    bench.Fall(*bench.Right);
+    RunGameSeconds(bench.App, 0.25);
+    RunRealSeconds(bench.App, 1.1);
+    ASSERT_TRUE(bench.Game->EndMenu->ActiveSelf());
+}
+
+TEST(MatchInterface, PauseButtonPausesAndResumeLiftsIt) {
+    Bench bench;
+    bench.StartRound();
+    ClickOn(bench.App, bench.Game->PauseButtons.front()->GetObject());
+    EXPECT_TRUE(bench.Game->Paused);
+    EXPECT_EQ(runtime::Time::TimeScale(), 0);
+    ASSERT_EQ(bench.Game->PauseButtons.size(), 2u);
+    ClickOn(bench.App, bench.Game->PauseButtons.back()->GetObject());  // "Resume" in the pause menu
+    EXPECT_FALSE(bench.Game->Paused);
+    EXPECT_GT(runtime::Time::TimeScale(), 0);
+}
+
+TEST(MatchInterface, NextRoundButtonReloadsTheMatchAfterTheGlide) {
+    Bench bench;
+    PlayToEndScreen(bench);
+    int newRounds = 0;
+    bench.Game->OnNewRound.Add([&] { ++newRounds; });
+    ClickOn(bench.App, bench.Game->ContinueButton->GetObject());
+    EXPECT_EQ(newRounds, 1);
+    EXPECT_FALSE(bench.Game->EndMenu->ActiveSelf());
+    EXPECT_EQ(bench.Game->BigText->GetText(), "");
+    EXPECT_EQ(bench.GameLoads, 0) << "the camera glides home first";
+    RunRealSeconds(bench.App, 0.8);
+    EXPECT_EQ(bench.GameLoads, 1);
+    EXPECT_EQ(GameUI::Wins.at("Red"), 1) << "the next round keeps the wins";
+}
+
+TEST(MatchInterface, MenuButtonClearsTheWinsAndLeaves) {
+    Bench bench;
+    PlayToEndScreen(bench);
+    ClickOn(bench.App, bench.Game->MenuButtons.back()->GetObject());  // the end menu's
+    EXPECT_TRUE(GameUI::Wins.empty());
+    RunRealSeconds(bench.App, 0.8);
+    EXPECT_EQ(bench.GameLoads, 1) << "with no menu scene yet, a new match starts";
+}
+
+TEST(MatchInterface, BackKeyPausesOrClosesTheSettingsPanel) {
+    Bench bench;
+    bench.StartRound();
+    PressBack(bench);
+    EXPECT_TRUE(bench.Game->Paused);
+    PressBack(bench);
+    EXPECT_FALSE(bench.Game->Paused);
+    bench.Game->Settings();
+    EXPECT_FALSE(bench.Game->ContentRoot->ActiveSelf());
+    PressBack(bench);
+    EXPECT_FALSE(bench.Game->Paused) << "the back key closed the panel instead";
+    EXPECT_TRUE(bench.Game->ContentRoot->ActiveSelf());
+}
+
+TEST(MatchInterface, ScreenButtonsHoldTheFightersKeys) {
+    Bench bench;
+    bench.StartRound();
+    // The two-player set: for each fighter its two walking buttons and its attack button.
+    std::vector<KeyEmulator*> buttons = bench.Game->TwoPlayerControls->GetComponentsInChildren<KeyEmulator>();
+    ASSERT_EQ(buttons.size(), 6u);
+    KeyEmulator* attack = nullptr;
+    for (KeyEmulator* b : buttons)
+        if (b->emulatedKeys == std::vector{bench.Right->Locomotion->AttackKey}) attack = b;
+    ASSERT_NE(attack, nullptr);
+    Input::InjectPointer(match_tests::ScreenCentre(attack->GetObject()));
+    Input::InjectPointerButton(0, true);
+    bench.App.Frames(1);
+    EXPECT_TRUE(KeyEmulation::GetKey(bench.Right->Locomotion->AttackKey));
+    EXPECT_FALSE(KeyEmulation::GetKey(bench.Left->Locomotion->AttackKey));
+    bench.App.Frames(3);
+    EXPECT_TRUE(KeyEmulation::GetKey(bench.Right->Locomotion->AttackKey)) << "held while the finger stays";
+    Input::InjectPointerButton(0, false);
+    bench.App.Frames(1);
+    EXPECT_FALSE(KeyEmulation::GetKey(bench.Right->Locomotion->AttackKey));
+    EXPECT_FALSE(bench.Game->SinglePlayerControls) << "the one-player set is dropped in a two-player game";
+}
+
+TEST(MatchInterface, RecordButtonNeedsAStartAndAStopEntry) {
+    Bench bench;
+    auto& trigger = runtime::Object::Create("Record").AddComponent<runtime::ui::EventTrigger>();
+    trigger.AddTrigger(runtime::ui::EventTriggerType::PointerDown);
+    bench.Game->RecordButton = &trigger;
+    EXPECT_THROW(bench.StartRound(), std::logic_error);
+}
+
+}  // namespace
