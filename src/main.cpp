@@ -1,12 +1,14 @@
 // ringside: the game's executable.
 #include "game/devtools/DevToolsAttacher.h"
 #include "game/frame/Clock.h"
+#include "game/match/MenuCamera.h"
 #include "game/platform/ClipToFile.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayOpener.h"
 #include "game/wrestler/Bot.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/CommandLine.h"
+#include "runtime/core/Object.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/physics/World.h"
 #include "runtime/render/Window.h"
@@ -18,6 +20,7 @@
 #include <fmt/format.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -46,7 +49,8 @@ runtime::CommandLine DeclareOptions() {
         .Option("rounds", "N", "headless match: play N rounds through the match controller, one JSON line each")
         .Option("save-replay", "FILE", "headless match: write the round's replay to FILE")
         .Option("replay", "FILE", "open the replay FILE in the match scene (headless: play it once and report)")
-        .Flag("dev", "developer tools in every scene: drag bodies with the mouse, fly the camera (O, W/A/S/D)");
+        .Flag("dev", "developer tools in every scene: drag bodies with the mouse, fly the camera (O, W/A/S/D)")
+        .Option("menu-screen", "N", "menu: fly to screen N after the first second (for screenshots)");
     return cli;
 }
 
@@ -94,11 +98,18 @@ int RunWindowed(const runtime::CommandLine& cli) {
         else
             app.Run(count);
     };
+    long framesLeft = frames;
+    if (const long screen = cli.Integer("menu-screen", -1, 0, 6); screen >= 0) {
+        constexpr long settleFrames = 60;
+        run(settleFrames);
+        framesLeft = frames < 0 ? -1 : std::max(1L, frames - settleFrames);
+        if (auto* camera = runtime::Object::FindObjectOfType<Assets::Scripts::MenuCamera>()) camera->SelectMenu(int(screen));
+    }
     if (!screenshot) {
-        run(frames);
+        run(framesLeft);
         return 0;
     }
-    run(frames - 1);
+    run(framesLeft - 1);
     app.RequestScreenshot(*screenshot);
     run(1);
     return 0;

@@ -4,8 +4,12 @@
 #include "scenes/BalanceRigScene.h"
 #include "scenes/BloodDemoScene.h"
 #include "scenes/EmptyScene.h"
+#include "scenes/FirstScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/GdprScene.h"
+#include "scenes/InitSceneScene.h"
 #include "scenes/MatchInterfaceDemo.h"
+#include "scenes/MenuScene.h"
 #include "scenes/RenderDemoScene.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/UIDemoScene.h"
@@ -13,6 +17,10 @@
 namespace Scenes {
 
 void RegisterAll(const GameLaunch& launch) {
+    runtime::SceneManager::Register(First, BuildFirst);
+    runtime::SceneManager::Register("GDPR", BuildGdpr);
+    runtime::SceneManager::Register("InitScene", BuildInitScene);
+    runtime::SceneManager::Register("Menu", BuildMenu);
     runtime::SceneManager::Register("Empty", BuildEmpty);
     runtime::SceneManager::Register("sandbox", BuildSandbox);
     runtime::SceneManager::Register("RenderDemo", BuildRenderDemo);

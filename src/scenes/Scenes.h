@@ -8,7 +8,7 @@ namespace Scenes {
 /// `launch` says.
 void RegisterAll(const GameLaunch& launch = {});
 
-/// The scene a plain launch opens.
-inline constexpr const char* First = "Game";
+/// The scene a plain launch opens: it leads on through "GDPR" or "InitScene" to "Menu".
+inline constexpr const char* First = "Start";
 
 }  // namespace Scenes

@@ -1,12 +1,21 @@
 #include "game/settings/SettingsManager.h"
 
+#include "game/effects/AudioManager.h"
+#include "game/effects/SelfCollision.h"
 #include "runtime/core/Log.h"
 #include "runtime/storage/Json.h"
 #include "runtime/storage/KeyValueStore.h"
+#include "runtime/ui/Slider.h"
+#include "runtime/ui/Text.h"
+#include "runtime/ui/Toggle.h"
+
+#include <cmath>
 
 namespace Assets::Scripts {
 
 using runtime::Json;
+using runtime::ui::Slider;
+using runtime::ui::Text;
 
 SettingsManager::Settings SettingsManager::Current;
 runtime::Event<float> SettingsManager::OnDismemberChanged;
@@ -72,6 +81,113 @@ void SettingsManager::ReadStored() {
         runtime::Log::Error("settings", "stored settings are unreadable ({}); using the defaults", error);
         Current = Settings{};
     }
+}
+
+
+namespace {
+
+// Rounds halves away from zero, as the displays' number patterns do.
+double RoundTo(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+std::string Whole(double value) { return fmt::format("{:.0f}", RoundTo(value, 0) + 0.0); }
+std::string TwoDecimals(double value) { return fmt::format("{:.2f}", RoundTo(value, 2) + 0.0); }
+
+}  // namespace
+
+std::string SettingsManager::BloodText(float amount) { return Whole(amount * 0.1); }
+std::string SettingsManager::DismemberText(float threshold) { return Whole(threshold * 0.01); }
+std::string SettingsManager::VolumeText(float volume) { return Whole(volume * 100.0); }
+std::string SettingsManager::SpeedText(float speed) { return fmt::format("x{}", TwoDecimals(speed / 0.6)); }
+std::string SettingsManager::MassText(float mass) { return TwoDecimals(mass); }
+
+void SettingsManager::Start() {
+    const auto bind = [this](runtime::Ref<Slider>& slider, void (SettingsManager::*handler)(float)) {
+        if (slider) slider->OnValueChanged.Add([this, handler](float v) { (this->*handler)(v); });
+    };
+    bind(BloodSlider, &SettingsManager::OnBloodChanged);
+    bind(DismemberSlider, &SettingsManager::OnDismemberSliderChanged);
+    bind(VolumeSlider, &SettingsManager::OnVolumeChanged);
+    bind(SpeedSlider, &SettingsManager::OnSpeedChanged);
+    bind(MassSlider, &SettingsManager::OnMassSliderChanged);
+    if (CollisionToggle) CollisionToggle->OnValueChanged.Add([this](bool on) { OnCollisionChanged(on); });
+    Load();
+}
+
+void SettingsManager::OnDisable() { runtime::KeyValueStore::Instance().Save(); }
+
+void SettingsManager::Load() {
+    ReadStored();
+    ApplyVolume();
+    ApplyCollision();
+    UpdateUI();
+}
+
+void SettingsManager::Show(runtime::Ref<Text>& display, const std::string& text) {
+    if (display) display->SetText(text);
+}
+
+void SettingsManager::UpdateUI() {
+    // Copied first: a slider that reports the change stores its own (possibly clamped) value.
+    const Settings shown = Current;
+    const auto set = [this](runtime::Ref<Slider>& slider, runtime::Ref<Text>& display, float value, std::string text) {
+        if (slider) slider->SetValue(value);
+        Show(display, text);
+    };
+    set(BloodSlider, BloodDisplay, shown.BloodAmount, BloodText(shown.BloodAmount));
+    set(DismemberSlider, DismemberDisplay, shown.DismemberThreshold, DismemberText(shown.DismemberThreshold));
+    set(VolumeSlider, VolumeDisplay, shown.MusicVolume, VolumeText(shown.MusicVolume));
+    set(SpeedSlider, SpeedDisplay, shown.GameSpeed, SpeedText(shown.GameSpeed));
+    set(MassSlider, MassDisplay, shown.CharactersMass, MassText(shown.CharactersMass));
+    if (CollisionToggle) CollisionToggle->SetIsOn(shown.SelfCollision);
+}
+
+void SettingsManager::ApplyVolume() { AudioManager::SetMusicVolume(Current.MusicVolume); }
+
+void SettingsManager::ApplyCollision() {
+    for (auto& template_ : BloodPrefabs)
+        if (template_) template_->SetEnabled(Current.SelfCollision);
+}
+
+void SettingsManager::OnBloodChanged(float value) {
+    Current.BloodAmount = value;
+    Show(BloodDisplay, BloodText(value));
+    Save();
+}
+
+void SettingsManager::OnDismemberSliderChanged(float value) {
+    Current.DismemberThreshold = value;
+    Show(DismemberDisplay, DismemberText(value));
+    OnDismemberChanged.Raise(value);
+    Save();
+}
+
+void SettingsManager::OnVolumeChanged(float value) {
+    Current.MusicVolume = value;
+    ApplyVolume();
+    Show(VolumeDisplay, VolumeText(value));
+    Save();
+}
+
+void SettingsManager::OnSpeedChanged(float value) {
+    Current.GameSpeed = value;
+    Show(SpeedDisplay, SpeedText(value));
+    Save();
+}
+
+void SettingsManager::OnMassSliderChanged(float value) {
+    Current.CharactersMass = value;
+    OnMassChanged.Raise(value);
+    Show(MassDisplay, MassText(value));
+    Save();
+}
+
+void SettingsManager::OnCollisionChanged(bool on) {
+    Current.SelfCollision = on;
+    ApplyCollision();
+    Save();
 }
 
 }  // namespace Assets::Scripts

@@ -1,11 +1,20 @@
 #pragma once
 // The six player settings, in force for the whole process, stored as JSON in the settings
-// store under "Settings" with the format number "Build".
+// store under "Settings" with the format number "Build". A component instance drives one
+// settings panel: its sliders and toggle edit Current, apply and save each change at once.
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace runtime::ui {
+class Slider;
+class Text;
+class Toggle;
+}  // namespace runtime::ui
+class SelfCollision;
 
 namespace Assets::Scripts {
 
@@ -39,6 +48,46 @@ public:
     /// Overwrites the members of `into` that `json` holds; nullopt (with the reason in `error`)
     /// when the text is not a settings object.
     static std::optional<Settings> FromJson(const std::string& json, Settings into, std::string& error);
+
+    runtime::Ref<runtime::ui::Slider> BloodSlider;
+    runtime::Ref<runtime::ui::Text> BloodDisplay;
+    runtime::Ref<runtime::ui::Slider> DismemberSlider;
+    runtime::Ref<runtime::ui::Text> DismemberDisplay;
+    runtime::Ref<runtime::ui::Slider> VolumeSlider;
+    runtime::Ref<runtime::ui::Text> VolumeDisplay;
+    runtime::Ref<runtime::ui::Slider> SpeedSlider;
+    runtime::Ref<runtime::ui::Text> SpeedDisplay;
+    runtime::Ref<runtime::ui::Slider> MassSlider;
+    runtime::Ref<runtime::ui::Text> MassDisplay;
+    runtime::Ref<runtime::ui::Toggle> CollisionToggle;
+    /// Blood templates whose self-collision follows the toggle.
+    std::vector<runtime::Ref<::SelfCollision>> BloodPrefabs;
+
+    /// Reads the stored settings, applies volume and collision, and shows them.
+    void Load();
+    void UpdateUI();
+    void ApplyVolume();
+    void ApplyCollision();
+
+    /// The displays' texts for a setting's value.
+    static std::string BloodText(float amount);
+    static std::string DismemberText(float threshold);
+    static std::string VolumeText(float volume);
+    static std::string SpeedText(float speed);
+    static std::string MassText(float mass);
+
+protected:
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void OnBloodChanged(float value);
+    void OnDismemberSliderChanged(float value);
+    void OnVolumeChanged(float value);
+    void OnSpeedChanged(float value);
+    void OnMassSliderChanged(float value);
+    void OnCollisionChanged(bool on);
+    void Show(runtime::Ref<runtime::ui::Text>& display, const std::string& text);
 };
 
 }  // namespace Assets::Scripts

@@ -1,0 +1,57 @@
+#pragma once
+// The look shared by the start-up scenes and the menu: dark panels, one accent colour, large
+// bold type, and buttons that light up under the pointer.
+#include "runtime/core/Math.h"
+#include "runtime/core/Scene.h"
+
+#include <string>
+
+namespace runtime::ui {
+class Button;
+class Image;
+class Slider;
+class Text;
+class Toggle;
+enum class TextAnchor;
+}  // namespace runtime::ui
+
+namespace Scenes::MenuKit {
+
+inline const runtime::Color Backdrop{0.035f, 0.04f, 0.06f, 1};
+inline const runtime::Color PanelFace{0.085f, 0.095f, 0.13f, 1};
+inline const runtime::Color PanelEdge{0.85f, 0.16f, 0.14f, 0.9f};
+inline const runtime::Color Track{0.2f, 0.22f, 0.28f, 1};
+inline const runtime::Color Accent{0.9f, 0.2f, 0.16f, 1};
+inline const runtime::Color Quiet{0.2f, 0.23f, 0.3f, 1};
+inline const runtime::Color Ink{0.95f, 0.95f, 0.97f, 1};
+inline const runtime::Color Muted{0.63f, 0.66f, 0.74f, 1};
+
+/// The "Main Camera" clearing to the backdrop colour, with an event system for the pointer.
+runtime::Object& BackdropCamera(runtime::Scene& scene);
+/// A child element stretched between the anchors with these offsets (canvas units).
+runtime::Object& Element(runtime::Scene& scene, const char* name, runtime::Object& parent, runtime::Vector2 anchorMin,
+                         runtime::Vector2 anchorMax, runtime::Vector2 offsetMin, runtime::Vector2 offsetMax);
+/// A rounded rectangle filling `o`; takes no pointer.
+runtime::ui::Image& Shape(runtime::Object& o, runtime::Color color, float radius);
+/// A text filling the given part of `parent`; takes no pointer.
+runtime::ui::Text& Label(runtime::Scene& scene, runtime::Object& parent, const std::string& content, float size,
+                         runtime::Color color, runtime::ui::TextAnchor align, runtime::Vector2 anchorMin = {0, 0},
+                         runtime::Vector2 anchorMax = {1, 1}, runtime::Vector2 offsetMin = {0, 0},
+                         runtime::Vector2 offsetMax = {0, 0});
+/// A screen canvas scaled from 1920 × 1080.
+runtime::Object& ScreenCanvas(runtime::Scene& scene, const char* name);
+/// A world canvas 1000 units high, 4 m tall, standing at `position` and turned `yaw` degrees;
+/// it carries a CanvasGroup.
+runtime::Object& WorldScreen(runtime::Scene& scene, const char* name, runtime::Vector3 position, float yaw);
+/// A bordered panel centred in `parent`, `size` canvas units, with a bold title on top.
+runtime::Object& Panel(runtime::Scene& scene, runtime::Object& parent, runtime::Vector2 size, const std::string& title);
+/// A button centred at `centre` (canvas units from the parent's centre).
+runtime::ui::Button& MakeButton(runtime::Scene& scene, runtime::Object& parent, const std::string& caption,
+                                runtime::Vector2 centre, runtime::Vector2 size, bool primary);
+/// A caption, a slider over [min, max] and its value display, in a row at height `y` from the top.
+runtime::ui::Slider& SliderRow(runtime::Scene& scene, runtime::Object& panel, float y, const std::string& caption,
+                               float min, float max, runtime::ui::Text*& display);
+/// A caption and an on/off box in a row at height `y` from the top.
+runtime::ui::Toggle& ToggleRow(runtime::Scene& scene, runtime::Object& panel, float y, const std::string& caption);
+
+}  // namespace Scenes::MenuKit

@@ -1,0 +1,227 @@
+#include "scenes/MenuScene.h"
+
+#include "game/frame/SceneData.h"
+#include "game/match/ApplicationCommands.h"
+#include "game/match/CrossplatformSetup.h"
+#include "game/match/MenuCamera.h"
+#include "game/settings/SettingsManager.h"
+#include "game/wrestler/BotSetup.h"
+#include "runtime/core/Object.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Light.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Slider.h"
+#include "runtime/ui/Text.h"
+#include "runtime/ui/Toggle.h"
+#include "scenes/EffectsBuilder.h"
+#include "scenes/MenuKit.h"
+#include "scenes/RingBuilder.h"
+
+namespace Scenes {
+
+using namespace MenuKit;
+using Assets::Scripts::MenuCamera;
+using runtime::Object;
+using runtime::Vector2;
+using runtime::Vector3;
+using runtime::ui::Button;
+using runtime::ui::TextAnchor;
+
+namespace {
+
+// Where each screen stands around the ring, and which way it faces (yaw, degrees); the camera
+// rests 4 m in front of it, so the ring shows behind most screens.
+struct Placement {
+    const char* Name;
+    Vector3 Position;
+    float Yaw;
+};
+constexpr Placement Placements[] = {
+    {"MainScreen", {0, 2.4f, 7}, 180},      {"ModeScreen", {-6.5f, 2.4f, 5}, 145},
+    {"SettingsScreen", {6.5f, 2.4f, 5}, 215}, {"NetworkScreen", {-9, 2.8f, -2}, 110},
+    {"HowToScreen", {9, 2.8f, -2}, 250},     {"QuitScreen", {0, 2.8f, -8}, 0},
+    {"PrivacyScreen", {0, 7.5f, 6}, 180},
+};
+enum Screen { Main, Mode, Settings, Network, HowTo, Quit, Privacy };
+
+class MenuBuilder {
+public:
+    MenuBuilder(runtime::Scene& scene, MenuCamera& camera) : _scene(scene), _camera(camera) {}
+
+    Object& AddScreen(int index) {
+        const Placement& p = Placements[index];
+        Object& root = WorldScreen(_scene, p.Name, p.Position, p.Yaw);
+        root.GetComponent<runtime::ui::CanvasGroup>()->Alpha = 0.03f;
+        _camera.MenuScreens.push_back({&root, root.GetComponent<runtime::ui::CanvasGroup>()});
+        return root;
+    }
+
+    Button& Go(Object& panel, const char* caption, Vector2 centre, int screen, bool primary = false) {
+        Button& button = MakeButton(_scene, panel, caption, centre, {560, 96}, primary);
+        button.OnClick.Add([camera = &_camera, screen] { camera->SelectMenu(screen); });
+        return button;
+    }
+
+    Button& Back(Object& panel, Vector2 centre) {
+        Button& button = MakeButton(_scene, panel, "Back", centre, {300, 90}, false);
+        button.OnClick.Add([camera = &_camera] { camera->GoBack(); });
+        return button;
+    }
+
+    void MainScreen() {
+        Object& screen = AddScreen(Main);
+        Label(_scene, screen, "RINGSIDE", 170, Ink, TextAnchor::MiddleCenter, {0, 1}, {1, 1}, {0, -250}, {0, -40}).SetBold(true);
+        Label(_scene, screen, "ragdoll wrestling", 46, Accent, TextAnchor::MiddleCenter, {0, 1}, {1, 1}, {0, -300}, {0, -230});
+        Object& column = Element(_scene, "Buttons", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, -380}, {300, 160});
+        Shape(Element(_scene, "Shade", column, {0, 0}, {1, 1}, {-50, -20}, {50, 20}), {0.03f, 0.035f, 0.05f, 0.8f}, 48);
+        Go(column, "Play", {0, 210}, Mode, true);
+        Go(column, "Settings", {0, 95}, Settings);
+        Go(column, "How to play", {0, -20}, HowTo);
+        _desktopOnly.emplace_back(&Go(column, "Quit", {0, -135}, Quit).GetObject());
+    }
+
+    void ModeScreen(Assets::Scripts::BotSetup& setup) {
+        Object& panel = Panel(_scene, AddScreen(Mode), {1500, 860}, "Choose a match");
+        const auto start = [camera = &_camera, &setup](void (Assets::Scripts::BotSetup::*choose)()) {
+            return [camera, &setup, choose] {
+                if (!camera->MoveToTarget) return;  // already gliding into a match
+                (setup.*choose)();
+                camera->Transition("Game");
+            };
+        };
+        MakeButton(_scene, panel, "Against the computer", {-340, 190}, {640, 100}, true)
+            .OnClick.Add(start(&Assets::Scripts::BotSetup::OnSinglePlayer));
+        MakeButton(_scene, panel, "Two players, one screen", {-340, 70}, {640, 100}, false)
+            .OnClick.Add(start(&Assets::Scripts::BotSetup::OnTwoPlayer));
+        MakeButton(_scene, panel, "Local network", {-340, -50}, {640, 100}, false)
+            .OnClick.Add([camera = &_camera] { camera->SelectMenu(Network); });
+        Controls(panel, {390, 60});
+        Object& touch = Label(_scene, panel, "Hold the arrow and fist buttons on your side of the screen to walk and punch.",
+                              34, Muted, TextAnchor::MiddleLeft, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, -140}, {720, 260})
+                            .GetObject();
+        touch.SetActive(false);
+        _phoneOnly.emplace_back(&touch);
+        Back(panel, {0, -330});
+    }
+
+    Object& Controls(Object& panel, Vector2 centre) {
+        Object& box = Element(_scene, "Controls", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, centre - Vector2(340, 200),
+                              centre + Vector2(340, 200));
+        Shape(box, {0.06f, 0.07f, 0.1f, 0.9f}, 28);
+        Label(_scene, box, "Controls", 40, Ink, TextAnchor::UpperLeft, {0, 1}, {1, 1}, {36, -80}, {-36, -24}).SetBold(true);
+        Label(_scene, box,
+              "<color=#ff5a4a>Red, left</color>\nD forward    A back    S attack\n\n"
+              "<color=#5a8cff>Blue, right</color>\nLeft arrow forward\nRight arrow back    Down arrow attack\n\n"
+              "Escape pauses the match",
+              32, Muted, TextAnchor::UpperLeft, {0, 0}, {1, 1}, {36, 24}, {-36, -96});
+        _desktopOnly.emplace_back(&box);
+        return box;
+    }
+
+    /// Keys on a desktop, on-screen buttons on a phone.
+    void SwitchByPlatform(Assets::Scripts::CrossplatformSetup& setup) {
+        using Assets::Scripts::RuntimePlatform;
+        setup.Platforms.push_back({{RuntimePlatform::LinuxPlayer, RuntimePlatform::WindowsPlayer, RuntimePlatform::OSXPlayer},
+                                   _desktopOnly, {}, {}});
+        setup.Platforms.push_back({{RuntimePlatform::Android, RuntimePlatform::IPhonePlayer}, _phoneOnly, {}, {}});
+    }
+
+    void SettingsScreen() {
+        Object& panel = Panel(_scene, AddScreen(Settings), {1500, 900}, "Settings");
+        auto& manager = panel.AddComponent<Assets::Scripts::SettingsManager>();
+        runtime::ui::Text* display = nullptr;
+        const auto row = [&](float y, const char* caption, float min, float max, runtime::Ref<runtime::ui::Slider>& slider,
+                             runtime::Ref<runtime::ui::Text>& shown) {
+            slider = &SliderRow(_scene, panel, y, caption, min, max, display);
+            shown = display;
+        };
+        row(-200, "Blood", 0, 300, manager.BloodSlider, manager.BloodDisplay);
+        row(-290, "Limbs tear at", 500, 10000, manager.DismemberSlider, manager.DismemberDisplay);
+        row(-380, "Music volume", 0, 1, manager.VolumeSlider, manager.VolumeDisplay);
+        row(-470, "Game speed", 0.1f, 1.2f, manager.SpeedSlider, manager.SpeedDisplay);
+        row(-560, "Fighter mass", 1, 10, manager.MassSlider, manager.MassDisplay);
+        manager.CollisionToggle = &ToggleRow(_scene, panel, -650, "Blood drops collide with each other");
+        Label(_scene, panel, "Saved at once; the next match plays with them.", 28, Muted, TextAnchor::MiddleCenter, {0, 0},
+              {1, 0}, {0, 150}, {0, 200});
+        Back(panel, {0, -370});
+    }
+
+    void NetworkScreen() {
+        Object& panel = Panel(_scene, AddScreen(Network), {1200, 600}, "Local network");
+        Label(_scene, panel, "Local network play is coming soon", 40, Muted, TextAnchor::MiddleCenter, {0, 0.5f}, {1, 0.5f},
+              {60, -20}, {-60, 60});
+        Back(panel, {0, -200});
+    }
+
+    void HowToScreen() {
+        Object& panel = Panel(_scene, AddScreen(HowTo), {1500, 860}, "How to play");
+        Label(_scene, panel,
+              "Walk up to your opponent and throw punches at the chest. Hard blows hurt, draw blood and "
+              "can tear a limb off. The first fighter to lose all health, lose the head, fall out of the "
+              "ring or sink to the mat loses the round.",
+              34, Muted, TextAnchor::UpperLeft, {0, 1}, {0.5f, 1}, {70, -720}, {-30, -190});
+        Controls(panel, {370, 40});
+        Back(panel, {0, -340});
+    }
+
+    void QuitScreen(Assets::Scripts::ApplicationCommands& commands) {
+        Object& panel = Panel(_scene, AddScreen(Quit), {1100, 560}, "Leave the ring?");
+        Label(_scene, panel, "Your settings are saved for the next time.", 36, Muted, TextAnchor::MiddleCenter, {0, 0.5f},
+              {1, 0.5f}, {40, 10}, {-40, 80});
+        MakeButton(_scene, panel, "Quit", {170, -140}, {300, 96}, true).OnClick.Add([&commands] { commands.Quit(); });
+        Back(panel, {-200, -140});
+    }
+
+    void PrivacyScreen() {
+        Object& root = AddScreen(Privacy);
+        Object& panel = Panel(_scene, root, {1400, 640}, "Before the first bell");
+        Label(_scene, panel,
+              "Ringside keeps your settings and match choices on this device only. Adverts between rounds "
+              "follow the choice you made when the game first started. Accept these terms to enter the ring.",
+              36, Muted, TextAnchor::UpperLeft, {0, 1}, {1, 1}, {90, -480}, {-90, -190});
+        MakeButton(_scene, panel, "Accept and play", {0, -170}, {560, 100}, true).OnClick.Add([camera = &_camera] { camera->AcceptPrivacy(); });
+        _camera.PrivacyMenu = &panel;
+    }
+
+private:
+    runtime::Scene& _scene;
+    MenuCamera& _camera;
+    std::vector<runtime::Ref<Object>> _desktopOnly;
+    std::vector<runtime::Ref<Object>> _phoneOnly;
+};
+
+void BuildBackdrop(runtime::Scene& scene) {
+    BuildRing(scene);
+    Object& key = scene.CreateObject("KeyLight");
+    key.GetTransform().SetRotation(runtime::Euler({50, 200, 0}));
+    key.AddComponent<runtime::render::Light>().ShadowDistance = 20;
+}
+
+}  // namespace
+
+void BuildMenu(runtime::Scene& scene) {
+    EnsureAudioManager(scene);
+    BuildBackdrop(scene);
+    Object& eye = BackdropCamera(scene);
+    eye.GetComponent<runtime::render::Camera>()->FieldOfView = 60;
+    eye.GetTransform().SetPosition({0, 4.5f, 15});
+    eye.GetTransform().SetRotation(runtime::LookRotation(Vector3(0, 1.5f, 0) - Vector3(0, 4.5f, 15)));
+    auto& camera = eye.AddComponent<MenuCamera>();
+
+    Object& flow = scene.CreateObject("MenuFlow");
+    auto& setup = flow.AddComponent<Assets::Scripts::BotSetup>();
+    auto& commands = flow.AddComponent<Assets::Scripts::ApplicationCommands>();
+    MenuBuilder menu(scene, camera);
+    menu.MainScreen();
+    menu.ModeScreen(setup);
+    menu.SettingsScreen();
+    menu.NetworkScreen();
+    menu.HowToScreen();
+    menu.QuitScreen(commands);
+    menu.PrivacyScreen();
+    menu.SwitchByPlatform(flow.AddComponent<Assets::Scripts::CrossplatformSetup>());
+    scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>().Check();
+}
+
+}  // namespace Scenes
