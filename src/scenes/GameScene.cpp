@@ -105,6 +105,9 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     replay.PlaybackSpeed = 1;
     replay.LoopReplay = true;  // the end screen's replay keeps going round
     replay.SaveRounds = !runtime::Application::Instance().Headless();  // tuning runs leave no files
+    replay.OnCameraReset.Add([cam = runtime::Ref<GameCamera>(camera.GetComponent<GameCamera>())] {
+        if (cam) cam->ResetPosition();
+    });
 
     auto& data = scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>();
     data.LoadingIndicator = &game.LoadingText->GetObject();

@@ -195,8 +195,9 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     game.PauseMenu = &pause;
 
     Object& end = BuildMenuPanel(ui, content, "EndMenu");
-    game.ContinueButton = &ui.PushButton(end, "NextRound", "Next round", Accent, {0.5f, 0.5f}, {-380, -55}, {-20, 55});
-    game.MenuButtons.emplace_back(&ui.PushButton(end, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {20, -55}, {380, 55}));
+    game.ContinueButton = &ui.PushButton(end, "NextRound", "Next round", Accent, {0.5f, 0.5f}, {-395, -55}, {-135, 55});
+    game.ReplayButton = &ui.PushButton(end, "Replay", "Replay", Secondary, {0.5f, 0.5f}, {-115, -55}, {115, 55});
+    game.MenuButtons.emplace_back(&ui.PushButton(end, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {135, -55}, {395, 55}));
     end.SetActive(false);
     game.EndMenu = &end;
 

@@ -2,6 +2,7 @@
 
 #include "game/frame/Clock.h"
 #include "game/match/SmoothDamp.h"
+#include "game/replay/ReplayManager.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/core/Time.h"
@@ -32,6 +33,7 @@ void GameCamera::OnUpdate() {
 
 void GameCamera::Transition(const std::string& sceneName, float speed) {
     StartRoutine(TransitionCoroutine(sceneName, speed));
+    if (ReplayManager::Instance) ReplayManager::Instance->ReverseReplay(speed);
     OnTransition.Raise(speed);
 }
 

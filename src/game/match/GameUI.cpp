@@ -3,6 +3,8 @@
 #include "game/effects/AudioManager.h"
 #include "game/frame/Clock.h"
 #include "game/match/GameCamera.h"
+#include "game/platform/RecordButtonHandlers.h"
+#include "game/replay/ReplayManager.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/KeyEmulation.h"
@@ -60,6 +62,7 @@ void GameUI::OnStart() {
     ChooseControls();
     UpdateWins();
     runtime::Time::SetTimeScale(MultiPlayerGame ? 0 : SettingsManager::Current.GameSpeed);
+    if (ReplayManager::Instance) ReplayManager::Instance->StartRecording();
     AudioManager::FadeMusicIn("Game", 0.75f);
     if (LoadingText) LoadingText->SetText(MultiPlayerGame ? "Waiting..." : "Loading...");
     OnGameReady.Raise(this);
@@ -77,12 +80,11 @@ void GameUI::WireButtons() {
     if (!RecordButton) return;
     auto& entries = RecordButton->Triggers();
     if (entries.size() < 2) throw std::logic_error("GameUI: the record button needs a start and a stop entry");
-    // The recorder itself is not wired yet: holding the button only hides the overlay from the clip.
     entries[0].Callback.Add([this](const runtime::ui::PointerEventData&) {
-        if (ReplayScreen) ReplayScreen->Alpha = 0;
+        RecordButtonHandlers::OnRecordPressed(ReplayScreen.Get());
     });
     entries[1].Callback.Add([this](const runtime::ui::PointerEventData&) {
-        if (ReplayScreen) ReplayScreen->Alpha = 1;
+        RecordButtonHandlers::OnRecordReleased(ReplayScreen.Get());
     });
 }
 
@@ -179,6 +181,13 @@ void GameUI::Replay() {
     for (const Ref<runtime::ui::Button>& button : PauseButtons)
         if (button) button->GetObject().SetActive(!_inReplay);
     if (RecordingSupported && ReplayScreen) ReplayScreen->GetObject().SetActive(_inReplay);
+    if (_inReplay) {
+        if (ReplayManager::Instance) {
+            ReplayManager::Instance->StopRecording();
+            ReplayManager::Instance->StartPlaying();
+        }
+        RecordButtonHandlers::PrepareForReplay();
+    }
     OnReplay.Raise(_inReplay);
 }
 
