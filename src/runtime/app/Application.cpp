@@ -2,6 +2,7 @@
 
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
+#include "runtime/net/NetworkManager.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Screen.h"
@@ -55,6 +56,8 @@ void Application::Frame(float realDt) {
         if (_window->CloseRequested()) Quit();
     }
     input::Input::BeginFrame();
+    // Network messages and discovery answers are input too: handled here, on the main thread.
+    if (auto* network = net::NetworkManager::Instance(); network && network->IsActiveAndEnabled()) network->Poll();
     // 3. Fixed-rate callbacks; physics is never stepped here.
     while (Time::TakeFixedStep()) {
         _scenes.FixedUpdateAll();

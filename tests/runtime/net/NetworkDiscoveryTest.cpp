@@ -117,3 +117,26 @@ TEST(DiscoveryAndJoin, ClientJoinsTheHostItDiscovered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DiscoveryAndJoin, EveryFramePollsTheLiveManager) {
+    fixtures::HeadlessApp app;
+    Object& holder = Object::Create("network");
+    holder.AddComponent<NetworkManager>();
+    auto& discovery = holder.AddComponent<NetworkDiscovery>();
+    discovery.Port = 0;
+    discovery.AdvertiseServer();  // answers its own searches
+    discovery.Port = discovery.AdvertisedPort();
+    discovery.BroadcastAddress = "127.255.255.255";
+    int answers = 0;
+    discovery.OnServerFound.Add([&](const ServerResponse&) { ++answers; });
+    discovery.StartDiscovery();
+    for (int i = 0; i < 2500 && answers == 0; ++i) {
+        app.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GT(answers, 0);
+}
+
+}  // namespace
