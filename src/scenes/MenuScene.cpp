@@ -16,6 +16,7 @@
 #include "runtime/ui/Toggle.h"
 #include "scenes/EffectsBuilder.h"
 #include "scenes/MenuKit.h"
+#include "scenes/NetworkScreen.h"
 #include "scenes/RingBuilder.h"
 
 namespace Scenes {
@@ -148,10 +149,9 @@ public:
     }
 
     void NetworkScreen() {
-        Object& panel = Panel(_scene, AddScreen(Network), {1200, 600}, "Local network");
-        Label(_scene, panel, "Local network play is coming soon", 40, Muted, TextAnchor::MiddleCenter, {0, 0.5f}, {1, 0.5f},
-              {60, -20}, {-60, 60});
-        Back(panel, {0, -200});
+        Object& panel = Panel(_scene, AddScreen(Network), {1500, 900}, "Local network");
+        BuildNetworkScreen(_scene, panel, _camera);
+        Back(panel, {0, -370});
     }
 
     void HowToScreen() {

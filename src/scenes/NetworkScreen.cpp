@@ -1,0 +1,82 @@
+#include "scenes/NetworkScreen.h"
+
+#include "game/match/MenuCamera.h"
+#include "game/multiplayer/ButtonWrapper.h"
+#include "game/multiplayer/MenuNetworkDiscovery.h"
+#include "runtime/core/Object.h"
+#include "runtime/net/NetworkDiscovery.h"
+#include "runtime/net/NetworkManager.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Mask.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/Text.h"
+#include "scenes/MenuKit.h"
+#include "scenes/NetworkBuilder.h"
+
+#include <fmt/format.h>
+
+namespace Scenes {
+
+using namespace MenuKit;
+using Assets::Scripts::ButtonWrapper;
+using runtime::Object;
+using runtime::Vector2;
+using runtime::ui::TextAnchor;
+
+namespace {
+
+// The list box, in the panel's canvas units, and one entry row in it.
+constexpr Vector2 ListMin{-20, -215};
+constexpr Vector2 ListMax{680, 230};
+constexpr Vector2 EntrySize{660, 92};
+constexpr float RowPitch = 106;
+
+ButtonWrapper& ServerEntry(runtime::Scene& scene, Object& list, int row) {
+    const float top = (ListMax.y - ListMin.y) / 2 - 20 - EntrySize.y / 2;
+    runtime::ui::Button& button = MakeButton(scene, list, "", {0, top - RowPitch * float(row)}, EntrySize, false);
+    auto& entry = button.GetObject().AddComponent<ButtonWrapper>();
+    entry.Button = &button;
+    entry.Label = button.GetObject().GetComponentInChildren<runtime::ui::Text>();
+    entry.Label->SetAlignment(TextAnchor::MiddleLeft);
+    entry.Label->GetObject().GetComponent<runtime::ui::RectTransform>()->SetOffsets({44, 0}, {-44, 0});
+    entry.Detail = &Label(scene, button.GetObject(), "", 30, Muted, TextAnchor::MiddleRight, {0, 0}, {1, 1}, {44, 0}, {-44, 0});
+    entry.Detail->SetWrap(false);
+    return entry;
+}
+
+std::string PortHint(const runtime::net::NetworkManager& network) {
+    const auto* discovery = network.GetComponent<runtime::net::NetworkDiscovery>();
+    return fmt::format("Both devices on one network. Games use UDP port {}; the search uses UDP port {}.",
+                       network.Settings.Port, discovery ? discovery->Port : runtime::net::DefaultDiscoveryPort);
+}
+
+}  // namespace
+
+void BuildNetworkScreen(runtime::Scene& scene, Object& panel, Assets::Scripts::MenuCamera& camera) {
+    const runtime::net::NetworkManager& network = EnsureNetworkManager(scene);
+    auto& menu = panel.AddComponent<Assets::Scripts::MenuNetworkDiscovery>();
+    menu.Camera = &camera;
+
+    // Left: hosting.
+    menu.HostButton = &MakeButton(scene, panel, "Host a game", {-390, 180}, {560, 100}, true);
+    Label(scene, panel, "This device hosts the match and waits for the other player to pick it from their list.", 32,
+          Muted, TextAnchor::UpperLeft, {0.5f, 0.5f}, {0.5f, 0.5f}, {-670, -10}, {-110, 110});
+    Label(scene, panel, "To join, pick a host on the right. The game starts when both players are in the ring.", 32,
+          Muted, TextAnchor::UpperLeft, {0.5f, 0.5f}, {0.5f, 0.5f}, {-670, -215}, {-110, -40});
+
+    // Right: the hosts found.
+    Label(scene, panel, "Games on your network", 38, Ink, TextAnchor::MiddleLeft, {0.5f, 0.5f}, {0.5f, 0.5f},
+          {ListMin.x + 10, ListMax.y + 12}, {ListMax.x, ListMax.y + 72})
+        .SetBold(true);
+    Object& box = Element(scene, "ServerBox", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, ListMin, ListMax);
+    Shape(box, {0.05f, 0.06f, 0.085f, 1}, 28);
+    box.AddComponent<runtime::ui::Mask>();
+    Object& list = Element(scene, "ServerList", box, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    menu.ServerList = &list;
+    menu.ServerPrefab = [&scene](Object& into, int row) -> ButtonWrapper& { return ServerEntry(scene, into, row); };
+    menu.SearchingHint = &Label(scene, box, "Looking for games on your network\u2026", 34, Muted, TextAnchor::MiddleCenter).GetObject();
+
+    Label(scene, panel, PortHint(network), 28, Muted, TextAnchor::MiddleCenter, {0, 0}, {1, 0}, {60, 170}, {-60, 215});
+}
+
+}  // namespace Scenes
