@@ -3,6 +3,8 @@
 #include "game/match/ButtonShaper.h"
 #include "game/match/GameCamera.h"
 #include "game/match/GameUI.h"
+#include "game/wrestler/Bot.h"
+#include "game/wrestler/GamepadKeys.h"
 #include "game/wrestler/KeyEmulation.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
@@ -146,6 +148,24 @@ void BuildFighterKeys(Layout& ui, Object& controls, KeyEmulation& emulation, con
     BuildKeyButton(ui, controls, emulation, keys.AttackKey, "HIT", side.Team, attackCorner, attackX);
 }
 
+/// Controllers: the first drives the left fighter and the second the right; with one fighter
+/// played on this screen, any controller drives it.
+void BuildGamepads(runtime::Scene& scene, KeyEmulation& emulation, const MatchSide& left, const MatchSide& right) {
+    const bool onePlayer = Assets::Scripts::Bot::Enabled || GameUI::MultiPlayerGame;
+    const auto drive = [&](const MatchSide& side, std::vector<int> players, bool forwardIsRight) -> GamepadKeys& {
+        auto& pad = scene.CreateObject("Gamepad", &emulation.GetTransform()).AddComponent<GamepadKeys>();
+        pad.Emulation = &emulation;
+        pad.Players = std::move(players);
+        pad.Forward = side.Fighter->Locomotion->WalkForward;
+        pad.Back = side.Fighter->Locomotion->WalkBack;
+        pad.Attack = side.Fighter->Locomotion->AttackKey;
+        pad.ForwardIsRight = forwardIsRight;
+        return pad;
+    };
+    drive(left, onePlayer ? std::vector{0, 1, 2, 3} : std::vector{0}, true).Pause = runtime::input::KeyCode::Escape;
+    if (!onePlayer) drive(right, {1}, false);
+}
+
 /// A centred panel with one row of buttons below the central text.
 Object& BuildMenuPanel(Layout& ui, Object& parent, const char* name) {
     Object& panel = ui.Rect(parent, name, {0.5f, 0.5f}, {-420, -330}, {420, -150});
@@ -177,7 +197,8 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     game.RightWins = rightBar.Wins;
     game.PauseButtons.emplace_back(&ui.PushButton(content, "PauseButton", "II", Secondary, {0.5f, 1}, {-50, -124}, {50, -24}));
 
-    auto& emulation = content.AddComponent<KeyEmulation>();
+    // On the canvas, not the content: Start on a pad still closes the settings panel that hides it.
+    auto& emulation = hud.AddComponent<KeyEmulation>();
     Object& two = ui.Stretch(content, "TwoPlayerControls", {0, 0}, {1, 1});
     BuildFighterKeys(ui, two, emulation, left, true, true);
     BuildFighterKeys(ui, two, emulation, right, false, false);
@@ -185,6 +206,7 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     BuildFighterKeys(ui, single, emulation, left, true, false);
     game.TwoPlayerControls = &two;
     game.SinglePlayerControls = &single;
+    BuildGamepads(scene, emulation, left, right);
 
     Object& pause = ui.Stretch(content, "PauseMenu", {0, 0}, {1, 1});
     Layout::Fill(pause, Dim, 0, true);  // the dimmed match takes no clicks
