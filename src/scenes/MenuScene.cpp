@@ -11,12 +11,11 @@
 #include "runtime/render/Light.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
-#include "runtime/ui/Slider.h"
 #include "runtime/ui/Text.h"
-#include "runtime/ui/Toggle.h"
 #include "scenes/EffectsBuilder.h"
 #include "scenes/MenuKit.h"
 #include "scenes/RingBuilder.h"
+#include "scenes/SettingsPanel.h"
 
 namespace Scenes {
 
@@ -128,23 +127,7 @@ public:
     }
 
     void SettingsScreen() {
-        Object& panel = Panel(_scene, AddScreen(Settings), {1500, 900}, "Settings");
-        auto& manager = panel.AddComponent<Assets::Scripts::SettingsManager>();
-        runtime::ui::Text* display = nullptr;
-        const auto row = [&](float y, const char* caption, float min, float max, runtime::Ref<runtime::ui::Slider>& slider,
-                             runtime::Ref<runtime::ui::Text>& shown) {
-            slider = &SliderRow(_scene, panel, y, caption, min, max, display);
-            shown = display;
-        };
-        row(-200, "Blood", 0, 300, manager.BloodSlider, manager.BloodDisplay);
-        row(-290, "Limbs tear at", 500, 10000, manager.DismemberSlider, manager.DismemberDisplay);
-        row(-380, "Music volume", 0, 1, manager.VolumeSlider, manager.VolumeDisplay);
-        row(-470, "Game speed", 0.1f, 1.2f, manager.SpeedSlider, manager.SpeedDisplay);
-        row(-560, "Fighter mass", 1, 10, manager.MassSlider, manager.MassDisplay);
-        manager.CollisionToggle = &ToggleRow(_scene, panel, -650, "Blood drops collide with each other");
-        Label(_scene, panel, "Saved at once; the next match plays with them.", 28, Muted, TextAnchor::MiddleCenter, {0, 0},
-              {1, 0}, {0, 150}, {0, 200});
-        Back(panel, {0, -370});
+        Back(BuildSettingsPanel(_scene, AddScreen(Settings)).GetObject(), {0, -370});
     }
 
     void NetworkScreen() {
