@@ -105,14 +105,15 @@ public:
     }
 
     Object& Controls(Object& panel, Vector2 centre) {
-        Object& box = Element(_scene, "Controls", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, centre - Vector2(340, 200),
+        Object& box = Element(_scene, "Controls", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, centre - Vector2(340, 280),
                               centre + Vector2(340, 200));
         Shape(box, {0.06f, 0.07f, 0.1f, 0.9f}, 28);
         Label(_scene, box, "Controls", 40, Ink, TextAnchor::UpperLeft, {0, 1}, {1, 1}, {36, -80}, {-36, -24}).SetBold(true);
         Label(_scene, box,
               "<color=#ff5a4a>Red, left</color>\nD forward    A back    S attack\n\n"
               "<color=#5a8cff>Blue, right</color>\nLeft arrow forward\nRight arrow back    Down arrow attack\n\n"
-              "Escape pauses the match",
+              "Escape or Start pauses the match\n"
+              "<color=#f2c14e>Controllers</color>  first Red, second Blue:\nstick or d-pad walks, A attacks",
               32, Muted, TextAnchor::UpperLeft, {0, 0}, {1, 1}, {36, 24}, {-36, -96});
         _desktopOnly.emplace_back(&box);
         return box;
