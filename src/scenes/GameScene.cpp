@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include "game/effects/SelfCollision.h"
 #include "game/frame/SceneData.h"
 #include "game/match/GameUI.h"
 #include "game/match/DisqualificationTrigger.h"
@@ -8,7 +9,6 @@
 #include "game/match/ScenePhysics.h"
 #include "game/platform/PlatformBridge.h"
 #include "game/ragdoll/CharacterDefinition.h"
-#include "game/effects/SelfCollision.h"
 #include "game/replay/ReplayManager.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/Bot.h"

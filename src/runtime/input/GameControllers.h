@@ -2,10 +2,10 @@
 // The SDL game-controller layer behind Input's controllers: opens each controller as it is
 // attached (those present at start arrive as attachments too), gives it the lowest free player
 // index, feeds its buttons and axes to Input, and frees the index when it is detached.
+#include "runtime/input/Gamepad.h"
+
 #include <array>
 #include <memory>
-
-#include "runtime/input/Gamepad.h"
 
 union SDL_Event;
 
