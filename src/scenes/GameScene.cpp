@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include "game/effects/SelfCollision.h"
 #include "game/frame/SceneData.h"
 #include "game/match/GameUI.h"
 #include "game/match/DisqualificationTrigger.h"
@@ -9,6 +10,7 @@
 #include "game/platform/PlatformBridge.h"
 #include "game/ragdoll/CharacterDefinition.h"
 #include "game/replay/ReplayManager.h"
+#include "game/settings/SettingsManager.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
@@ -100,6 +102,10 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     if (launch.BotVsBot) AddBot(left, right, true);
     GameUI& game = BuildMatchInterface(scene, {&left, {0.86f, 0.16f, 0.13f, 1}}, {&right, {0.16f, 0.38f, 0.92f, 1}},
                                        FollowFighters(camera, left, right));
+    // The match's settings panel switches the blood templates' self-collision at once.
+    auto* settings = game.SettingsMenu->GetComponentInChildren<SettingsManager>(true);
+    for (Object* o : scene.RootObjects())
+        if (auto* blood = o->GetComponent<SelfCollision>()) settings->BloodPrefabs.emplace_back(blood);
     auto& replay = scene.CreateObject("ReplayManager").AddComponent<ReplayManager>();
     replay.Characters = {&left, &right};
     replay.PlaybackSpeed = 1;

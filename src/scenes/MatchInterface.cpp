@@ -3,6 +3,9 @@
 #include "game/match/ButtonShaper.h"
 #include "game/match/GameCamera.h"
 #include "game/match/GameUI.h"
+#include "game/settings/SettingsManager.h"
+#include "game/wrestler/Bot.h"
+#include "game/wrestler/GamepadKeys.h"
 #include "game/wrestler/KeyEmulation.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
@@ -15,6 +18,8 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
+#include "scenes/MenuKit.h"
+#include "scenes/SettingsPanel.h"
 
 #include <string>
 
@@ -146,6 +151,36 @@ void BuildFighterKeys(Layout& ui, Object& controls, KeyEmulation& emulation, con
     BuildKeyButton(ui, controls, emulation, keys.AttackKey, "HIT", side.Team, attackCorner, attackX);
 }
 
+/// Controllers: the first drives the left fighter and the second the right; with one fighter
+/// played on this screen, any controller drives it.
+void BuildGamepads(runtime::Scene& scene, KeyEmulation& emulation, const MatchSide& left, const MatchSide& right) {
+    const bool onePlayer = Assets::Scripts::Bot::Enabled || GameUI::MultiPlayerGame;
+    const auto drive = [&](const MatchSide& side, std::vector<int> players, bool forwardIsRight) -> GamepadKeys& {
+        auto& pad = scene.CreateObject("Gamepad", &emulation.GetTransform()).AddComponent<GamepadKeys>();
+        pad.Emulation = &emulation;
+        pad.Players = std::move(players);
+        pad.Forward = side.Fighter->Locomotion->WalkForward;
+        pad.Back = side.Fighter->Locomotion->WalkBack;
+        pad.Attack = side.Fighter->Locomotion->AttackKey;
+        pad.ForwardIsRight = forwardIsRight;
+        return pad;
+    };
+    drive(left, onePlayer ? std::vector{0, 1, 2, 3} : std::vector{0}, true).Pause = runtime::input::KeyCode::Escape;
+    if (!onePlayer) drive(right, {1}, false);
+}
+
+/// The settings panel over the dimmed match, in place of the content; its back button closes it.
+void BuildSettingsMenu(runtime::Scene& scene, Layout& ui, Object& hud, GameUI& game) {
+    Object& menu = ui.Stretch(hud, "SettingsMenu", {0, 0}, {1, 1});
+    Layout::Fill(menu, Dim, 0, true);
+    Object& panel = BuildSettingsPanel(scene, menu).GetObject();
+    MenuKit::MakeButton(scene, panel, "Back", {0, -370}, {300, 90}, false).OnClick.Add([owner = runtime::Ref<GameUI>(&game)] {
+        if (owner) owner->Settings();
+    });
+    menu.SetActive(false);
+    game.SettingsMenu = &menu;
+}
+
 /// A centred panel with one row of buttons below the central text.
 Object& BuildMenuPanel(Layout& ui, Object& parent, const char* name) {
     Object& panel = ui.Rect(parent, name, {0.5f, 0.5f}, {-420, -330}, {420, -150});
@@ -177,7 +212,8 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     game.RightWins = rightBar.Wins;
     game.PauseButtons.emplace_back(&ui.PushButton(content, "PauseButton", "II", Secondary, {0.5f, 1}, {-50, -124}, {50, -24}));
 
-    auto& emulation = content.AddComponent<KeyEmulation>();
+    // On the canvas, not the content: Start on a pad still closes the settings panel that hides it.
+    auto& emulation = hud.AddComponent<KeyEmulation>();
     Object& two = ui.Stretch(content, "TwoPlayerControls", {0, 0}, {1, 1});
     BuildFighterKeys(ui, two, emulation, left, true, true);
     BuildFighterKeys(ui, two, emulation, right, false, false);
@@ -185,12 +221,14 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     BuildFighterKeys(ui, single, emulation, left, true, false);
     game.TwoPlayerControls = &two;
     game.SinglePlayerControls = &single;
+    BuildGamepads(scene, emulation, left, right);
 
     Object& pause = ui.Stretch(content, "PauseMenu", {0, 0}, {1, 1});
     Layout::Fill(pause, Dim, 0, true);  // the dimmed match takes no clicks
     Object& pausePanel = BuildMenuPanel(ui, pause, "Panel");
-    game.PauseButtons.emplace_back(&ui.PushButton(pausePanel, "Resume", "Resume", Accent, {0.5f, 0.5f}, {-380, -55}, {-20, 55}));
-    game.MenuButtons.emplace_back(&ui.PushButton(pausePanel, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {20, -55}, {380, 55}));
+    game.PauseButtons.emplace_back(&ui.PushButton(pausePanel, "Resume", "Resume", Accent, {0.5f, 0.5f}, {-395, -55}, {-135, 55}));
+    game.SettingsButton = &ui.PushButton(pausePanel, "Settings", "Settings", Secondary, {0.5f, 0.5f}, {-115, -55}, {115, 55});
+    game.MenuButtons.emplace_back(&ui.PushButton(pausePanel, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {135, -55}, {395, 55}));
     pause.SetActive(false);
     game.PauseMenu = &pause;
 
@@ -204,6 +242,7 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     Object& message = ui.Stretch(content, "BigText", {0, 0.5f}, {1, 0.5f}, {0, -110}, {0, 170});
     game.BigText = &ui.Caption(message, "", 150, Gold, TextAnchor::MiddleCenter);
     game.BigText->SetBold(true);
+    BuildSettingsMenu(scene, ui, hud, game);
     game.LoadingText = &ui.Caption(ui.Stretch(hud, "Loading", {0, 0}, {1, 0}, {0, 30}, {-40, 90}), "Loading...", 34, Muted,
                                    TextAnchor::LowerRight);
     return game;

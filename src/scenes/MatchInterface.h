@@ -1,7 +1,8 @@
 #pragma once
 // The match HUD: health bars in team colours across the top with names and win counts, a pause
-// button, the central message, the end-of-round and pause menus, and the on-screen fighter
-// buttons for one player or two sharing the screen. Returns the wired match controller.
+// button, the central message, the end-of-round and pause menus, the settings panel opened from
+// the pause menu, the on-screen fighter buttons for one player or two sharing the screen, and
+// the game controllers' keys. Returns the wired match controller.
 #include "runtime/core/Math.h"
 #include "runtime/core/Scene.h"
 

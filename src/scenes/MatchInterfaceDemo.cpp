@@ -6,29 +6,54 @@
 #include "runtime/core/Object.h"
 #include "scenes/GameScene.h"
 
+#include <functional>
+
 namespace Scenes {
 
 namespace {
 
 using Assets::Scripts::GameUI;
 
-/// Fails the left fighter as soon as the round is up.
-class OpeningFall : public runtime::Component {
+/// Does `Action` to the match controller `Delay` seconds of real time after the round is up.
+class AtRoundStart : public runtime::Component {
+public:
+    std::function<void(GameUI& game)> Action;
+    float Delay = 0;  ///< s
+
 protected:
     void OnEnable() override {
-        _onReady = GameUI::OnGameReady.Add([](GameUI* game) { game->LeftWrestler->Locomotion->Fail(); });
+        _onReady = GameUI::OnGameReady.Add([this](GameUI* game) { StartRoutine(Run(game)); });
     }
     void OnDisable() override { GameUI::OnGameReady.Remove(_onReady); }
 
 private:
     runtime::EventHandle _onReady = 0;
+
+    runtime::Routine Run(runtime::Ref<GameUI> game) {
+        if (Delay > 0) co_await runtime::WaitForSecondsRealtime{Delay};
+        if (game) Action(*game);
+    }
 };
+
+void BuildDemo(runtime::Scene& scene, float delay, std::function<void(GameUI& game)> action) {
+    BuildGame(scene, {});
+    auto& demo = scene.CreateObject("AtRoundStart").AddComponent<AtRoundStart>();
+    demo.Action = std::move(action);
+    demo.Delay = delay;
+}
 
 }  // namespace
 
 void BuildMatchEndDemo(runtime::Scene& scene) {
-    BuildGame(scene, {});
-    scene.CreateObject("OpeningFall").AddComponent<OpeningFall>();
+    BuildDemo(scene, 0, [](GameUI& game) { game.LeftWrestler->Locomotion->Fail(); });
+}
+
+void BuildMatchSettingsDemo(runtime::Scene& scene) {
+    // Paused once the fighters have settled into their stance and the loading is over.
+    BuildDemo(scene, 1, [](GameUI& game) {
+        game.Pause();
+        game.Settings();
+    });
 }
 
 }  // namespace Scenes

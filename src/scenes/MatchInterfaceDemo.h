@@ -1,10 +1,12 @@
 #pragma once
-// "MatchEndDemo": the match scene in which the left fighter drops as the round starts, so the
-// result and the end-of-round menu can be looked at (and captured) without playing a round.
+// Match scenes set up to be looked at (and captured) without playing a round:
+// "MatchEndDemo", in which the left fighter drops as the round starts, for the result and the
+// end-of-round menu; "MatchSettingsDemo", paused at once with the settings panel open.
 #include "runtime/core/Scene.h"
 
 namespace Scenes {
 
 void BuildMatchEndDemo(runtime::Scene& scene);
+void BuildMatchSettingsDemo(runtime::Scene& scene);
 
 }  // namespace Scenes

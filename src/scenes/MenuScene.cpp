@@ -11,13 +11,12 @@
 #include "runtime/render/Light.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
-#include "runtime/ui/Slider.h"
 #include "runtime/ui/Text.h"
-#include "runtime/ui/Toggle.h"
 #include "scenes/EffectsBuilder.h"
 #include "scenes/MenuKit.h"
 #include "scenes/NetworkScreen.h"
 #include "scenes/RingBuilder.h"
+#include "scenes/SettingsPanel.h"
 
 namespace Scenes {
 
@@ -107,14 +106,15 @@ public:
     }
 
     Object& Controls(Object& panel, Vector2 centre) {
-        Object& box = Element(_scene, "Controls", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, centre - Vector2(340, 200),
+        Object& box = Element(_scene, "Controls", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, centre - Vector2(340, 280),
                               centre + Vector2(340, 200));
         Shape(box, {0.06f, 0.07f, 0.1f, 0.9f}, 28);
         Label(_scene, box, "Controls", 40, Ink, TextAnchor::UpperLeft, {0, 1}, {1, 1}, {36, -80}, {-36, -24}).SetBold(true);
         Label(_scene, box,
               "<color=#ff5a4a>Red, left</color>\nD forward    A back    S attack\n\n"
               "<color=#5a8cff>Blue, right</color>\nLeft arrow forward\nRight arrow back    Down arrow attack\n\n"
-              "Escape pauses the match",
+              "Escape or Start pauses the match\n"
+              "<color=#f2c14e>Controllers</color>  first Red, second Blue:\nstick or d-pad walks, A attacks",
               32, Muted, TextAnchor::UpperLeft, {0, 0}, {1, 1}, {36, 24}, {-36, -96});
         _desktopOnly.emplace_back(&box);
         return box;
@@ -129,23 +129,7 @@ public:
     }
 
     void SettingsScreen() {
-        Object& panel = Panel(_scene, AddScreen(Settings), {1500, 900}, "Settings");
-        auto& manager = panel.AddComponent<Assets::Scripts::SettingsManager>();
-        runtime::ui::Text* display = nullptr;
-        const auto row = [&](float y, const char* caption, float min, float max, runtime::Ref<runtime::ui::Slider>& slider,
-                             runtime::Ref<runtime::ui::Text>& shown) {
-            slider = &SliderRow(_scene, panel, y, caption, min, max, display);
-            shown = display;
-        };
-        row(-200, "Blood", 0, 300, manager.BloodSlider, manager.BloodDisplay);
-        row(-290, "Limbs tear at", 500, 10000, manager.DismemberSlider, manager.DismemberDisplay);
-        row(-380, "Music volume", 0, 1, manager.VolumeSlider, manager.VolumeDisplay);
-        row(-470, "Game speed", 0.1f, 1.2f, manager.SpeedSlider, manager.SpeedDisplay);
-        row(-560, "Fighter mass", 1, 10, manager.MassSlider, manager.MassDisplay);
-        manager.CollisionToggle = &ToggleRow(_scene, panel, -650, "Blood drops collide with each other");
-        Label(_scene, panel, "Saved at once; the next match plays with them.", 28, Muted, TextAnchor::MiddleCenter, {0, 0},
-              {1, 0}, {0, 150}, {0, 200});
-        Back(panel, {0, -370});
+        Back(BuildSettingsPanel(_scene, AddScreen(Settings)).GetObject(), {0, -370});
     }
 
     void NetworkScreen() {

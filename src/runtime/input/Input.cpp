@@ -1,5 +1,7 @@
 #include "runtime/input/Input.h"
 
+#include <algorithm>
+#include <array>
 #include <bitset>
 #include <stdexcept>
 #include <string>
@@ -11,13 +13,29 @@ namespace {
 
 constexpr int kButtons = 3;
 constexpr int kMouseFinger = 0;
+constexpr int kPadButtons = int(GamepadButton::Count);
+constexpr int kPadAxes = int(GamepadAxis::Count);
 
 struct QueuedEvent {
-    enum class Kind { KeyDown, KeyUp, Pointer, Button, Touch, ReleaseAll } kind;
-    int code = 0;  // key, button or finger id
+    enum class Kind { KeyDown, KeyUp, Pointer, Button, Touch, ReleaseAll, PadConnection, PadButton, PadAxis } kind;
+    int code = 0;  // key, button, finger id or player index
     bool down = false;
     TouchPhase phase = TouchPhase::Began;
     Vector2 position{0, 0};
+    int item = 0;  // controller button or axis
+    float value = 0;
+};
+
+struct Pad {
+    bool connected = false;
+    std::bitset<kPadButtons> held, wentDown, wentUp;
+    std::array<float, kPadAxes> axes{};
+
+    void Release() {
+        wentUp |= held;
+        held.reset();
+        axes.fill(0);
+    }
 };
 
 struct State {
@@ -27,6 +45,7 @@ struct State {
     Vector2 pointerAtFrameStart{0, 0};
     Vector2 pointerDelta{0, 0};
     std::vector<Touch> touches;
+    std::array<Pad, MaxGamepads> pads;
     std::vector<QueuedEvent> queue, applying;
 };
 
@@ -34,6 +53,9 @@ State state;
 
 bool ValidKey(KeyCode key) { return int(key) > 0 && int(key) < KeyCodeCount; }
 bool ValidButton(int button) { return button >= 0 && button < kButtons; }
+bool ValidPad(int player) { return player >= 0 && player < MaxGamepads; }
+bool ValidPadButton(GamepadButton b) { return int(b) >= 0 && int(b) < kPadButtons; }
+bool ValidPadAxis(GamepadAxis a) { return int(a) >= 0 && int(a) < kPadAxes; }
 
 Touch* FindTouch(int fingerId) {
     for (Touch& t : state.touches)
@@ -84,7 +106,27 @@ void Apply(const QueuedEvent& e) {
             state.buttonUp |= state.buttonHeld;
             state.buttonHeld.reset();
             for (Touch& t : state.touches) t.Phase = TouchPhase::Canceled;
+            for (Pad& pad : state.pads) pad.Release();
             break;
+        case QueuedEvent::Kind::PadConnection: {
+            Pad& pad = state.pads[std::size_t(e.code)];
+            if (!e.down) pad.Release();
+            pad.connected = e.down;
+            break;
+        }
+        case QueuedEvent::Kind::PadButton: {
+            Pad& pad = state.pads[std::size_t(e.code)];
+            const auto b = std::size_t(e.item);
+            if (!pad.connected || e.down == pad.held[b]) break;
+            (e.down ? pad.wentDown : pad.wentUp).set(b);
+            pad.held[b] = e.down;
+            break;
+        }
+        case QueuedEvent::Kind::PadAxis: {
+            Pad& pad = state.pads[std::size_t(e.code)];
+            if (pad.connected) pad.axes[std::size_t(e.item)] = e.value;
+            break;
+        }
     }
 }
 
@@ -118,6 +160,20 @@ float Input::GetAxis(std::string_view axisName) {
     throw std::invalid_argument("unknown input axis '" + std::string(axisName) + "'");
 }
 
+bool Input::GamepadConnected(int player) { return ValidPad(player) && state.pads[std::size_t(player)].connected; }
+bool Input::GetGamepadButton(int player, GamepadButton button) {
+    return ValidPad(player) && ValidPadButton(button) && state.pads[std::size_t(player)].held[std::size_t(button)];
+}
+bool Input::GetGamepadButtonDown(int player, GamepadButton button) {
+    return ValidPad(player) && ValidPadButton(button) && state.pads[std::size_t(player)].wentDown[std::size_t(button)];
+}
+bool Input::GetGamepadButtonUp(int player, GamepadButton button) {
+    return ValidPad(player) && ValidPadButton(button) && state.pads[std::size_t(player)].wentUp[std::size_t(button)];
+}
+float Input::GetGamepadAxis(int player, GamepadAxis axis) {
+    return ValidPad(player) && ValidPadAxis(axis) ? state.pads[std::size_t(player)].axes[std::size_t(axis)] : 0.0f;
+}
+
 void Input::InjectKeyDown(KeyCode key) {
     if (ValidKey(key)) state.queue.push_back({QueuedEvent::Kind::KeyDown, int(key)});
 }
@@ -134,6 +190,19 @@ void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
     if (fingerId == kMouseFinger) throw std::invalid_argument("finger 0 is the mouse; touches use ids from 1");
     state.queue.push_back({.kind = QueuedEvent::Kind::Touch, .code = fingerId, .phase = phase, .position = position});
 }
+void Input::InjectGamepadConnected(int player, bool connected) {
+    if (ValidPad(player)) state.queue.push_back({.kind = QueuedEvent::Kind::PadConnection, .code = player, .down = connected});
+}
+void Input::InjectGamepadButton(int player, GamepadButton button, bool down) {
+    if (ValidPad(player) && ValidPadButton(button))
+        state.queue.push_back({.kind = QueuedEvent::Kind::PadButton, .code = player, .down = down, .item = int(button)});
+}
+void Input::InjectGamepadAxis(int player, GamepadAxis axis, float value) {
+    if (!ValidPad(player) || !ValidPadAxis(axis)) return;
+    const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+    value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    state.queue.push_back({.kind = QueuedEvent::Kind::PadAxis, .code = player, .item = int(axis), .value = value});
+}
 void Input::InjectReleaseAll() { state.queue.push_back({.kind = QueuedEvent::Kind::ReleaseAll}); }
 
 void Input::BeginFrame() {
@@ -141,6 +210,10 @@ void Input::BeginFrame() {
     state.wentUp.reset();
     state.buttonDown.reset();
     state.buttonUp.reset();
+    for (Pad& pad : state.pads) {
+        pad.wentDown.reset();
+        pad.wentUp.reset();
+    }
     std::erase_if(state.touches, [](const Touch& t) {
         return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled;
     });
@@ -166,6 +239,7 @@ void Input::Reset() {
     state.buttonUp.reset();
     state.pointer = state.pointerAtFrameStart = state.pointerDelta = {0, 0};
     state.touches.clear();
+    state.pads = {};
     state.queue.clear();
 }
 

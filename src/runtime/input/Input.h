@@ -3,7 +3,9 @@
 // queue up between frames; step 2 of each frame applies them and builds that frame's
 // went-down / went-up sets, which stay readable until the next frame begins.
 // Pointer positions are in drawable pixels, origin bottom-left, y up. The mouse acts as the
-// first touch (finger 0) while its left button is held.
+// first touch (finger 0) while its left button is held. Game controllers are read by player
+// index; a controller that is detached lets go of everything it held.
+#include "runtime/input/Gamepad.h"
 #include "runtime/input/KeyCode.h"
 #include "runtime/input/Touch.h"
 
@@ -39,6 +41,14 @@ public:
     /// Scale of the pointer axes, units per px.
     static inline float AxisSensitivity = 0.1f;
 
+    /// A controller is attached under player index `player`.
+    static bool GamepadConnected(int player);
+    static bool GetGamepadButton(int player, GamepadButton button);
+    static bool GetGamepadButtonDown(int player, GamepadButton button);
+    static bool GetGamepadButtonUp(int player, GamepadButton button);
+    /// 0 for a controller that is not attached.
+    static float GetGamepadAxis(int player, GamepadAxis axis);
+
     // Event injection: what the window feeds in, and what tests call. Applied at the next frame.
     static void InjectKeyDown(KeyCode key);
     static void InjectKeyUp(KeyCode key);
@@ -47,6 +57,11 @@ public:
     static void InjectPointerButton(int button, bool down);
     /// A finger (id ≥ 1; 0 is the mouse) goes down, moves or lifts at `position` px.
     static void InjectTouch(int fingerId, TouchPhase phase, Vector2 position);
+    /// A controller is attached (true) or detached (false) under `player`.
+    static void InjectGamepadConnected(int player, bool connected);
+    static void InjectGamepadButton(int player, GamepadButton button, bool down);
+    /// `value` is clamped to the axis's range.
+    static void InjectGamepadAxis(int player, GamepadAxis axis, float value);
     /// Focus lost: every held key and button is released at the next frame.
     static void InjectReleaseAll();
 

@@ -1,6 +1,7 @@
 #include "runtime/render/Window.h"
 
 #include "runtime/core/Log.h"
+#include "runtime/input/GameControllers.h"
 #include "runtime/input/Input.h"
 #include "runtime/render/GpuContext.h"
 #include "runtime/render/Screen.h"
@@ -39,6 +40,7 @@ struct Window::Impl {
     // SDL finger ids are arbitrary 64-bit numbers; touches get small ids from 1 by slot.
     std::array<SDL_FingerID, kMaxFingers> fingers{};
     std::array<bool, kMaxFingers> fingerUsed{};
+    input::GameControllers controllers;
 
     int FingerSlot(SDL_FingerID id, bool claim) {
         for (int i = 0; i < kMaxFingers; ++i)
@@ -133,6 +135,7 @@ void Window::PollEvents() {
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (_impl->controllers.Handle(e)) continue;
         switch (e.type) {
             case SDL_QUIT: _closeRequested = true; break;
             case SDL_WINDOWEVENT:

@@ -1,6 +1,6 @@
 #pragma once
 // The game window: SDL2 with an OpenGL 3.3 core context, high-DPI aware, resizable, with a
-// fullscreen toggle (F11). Its events feed Input; closing it asks the application to quit.
+// fullscreen toggle (F11). Its events (game controllers too) feed Input; closing it asks the application to quit.
 #include <memory>
 #include <stdexcept>
 #include <string>
