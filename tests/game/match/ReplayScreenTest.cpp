@@ -1,16 +1,19 @@
 // The replay screen driven as a player drives it: dragging across it scrubs the playback, Back
-// (or the back key) returns to the end menu, the record button reaches the recorder, and the
-// end menu's "Save replay" writes the round into the replays folder.
+// (or the back key) returns to the end menu, the record button reaches the recorder, the end
+// menu's "Save replay" writes the round into the replays folder, and a replay opened from a file
+// is watched on the same screen.
 #include "MatchKit.h"
 #include "game/match/GameUI.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayManager.h"
+#include "game/replay/ReplayOpener.h"
 #include "game/replay/ReplayOverlay.h"
 #include "game/replay/SaveReplayButton.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/app/Application.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/SceneManager.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
@@ -228,6 +231,30 @@ TEST_F(ReplayScreen, SaveReplayWritesTheRoundOnceAndSaysWhere) {
     EXPECT_EQ(Assets::Scripts::SaveReplayButton::OnClick(),
               std::string(Assets::Scripts::SaveReplayButton::SavedMessage) + files[0].string());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+TEST_F(ReplayScreen, AnOpenedReplayIsWatchedOnTheScreenAndItsFallsDecideNothing) {
+    const std::size_t frames = manager->ActiveReplay.FrameCount();
+    const Assets::Scripts::Replay recorded = manager->ActiveReplay;
+    GameUI::Wins.clear();
+    runtime::SceneManager::LoadScene("Game");
+    match.App.Frames(1, FrameTime);  // the round just played is gone
+    Assets::Scripts::ReplayOpener::Create(recorded);
+    GameUI* watching = match.WaitForRound();
+    ASSERT_NE(watching, nullptr);
+    for (int i = 0; i < 10 && !watching->InReplay(); ++i) match.App.Frames(1, FrameTime);
+    ASSERT_TRUE(watching->InReplay());
+    EXPECT_EQ(ReplayManager::Instance->ActiveReplay.FrameCount(), frames);
+    EXPECT_TRUE(watching->ReplayScreen->GetObject().ActiveSelf());
+    EXPECT_FALSE(watching->TwoPlayerControls->ActiveSelf());
+    match.Fighter("Blue")->Locomotion->Fail();  // as the recorded bodies sink
+    match_tests::RunRealSeconds(match.App, 1.5, FrameTime);
+    EXPECT_FALSE(GameUI::WinnerDetermined);
+    EXPECT_TRUE(GameUI::Wins.empty());
+    EXPECT_FALSE(watching->EndMenu->ActiveSelf());
+    game = watching;
+    match_tests::ClickOn(match.App, *Find("Back"));
+    EXPECT_TRUE(watching->EndMenu->ActiveSelf()) << "next round and menu are a press away";
 }
 
 }  // namespace
