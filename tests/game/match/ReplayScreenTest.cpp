@@ -14,6 +14,7 @@
 #include "runtime/app/Application.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/SceneManager.h"
+#include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
@@ -85,6 +86,14 @@ struct DragCase {
 
 class Drag : public ReplayScreen, public ::testing::WithParamInterface<DragCase> {
 protected:
+    // Puts the finger down (or lifts it), or presses (releases) the mouse button, at `at`.
+    void Hold(bool down, Vector2 at) {
+        if (GetParam().finger)
+            Input::InjectTouch(1, down ? TouchPhase::Began : TouchPhase::Ended, at);
+        else
+            Input::InjectPointerButton(0, down);
+        match.App.Frames(1, FrameTime);
+    }
     // Moves the held pointer `px` to the side over `frames` rendered frames.
     void Move(Vector2& at, float px, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -103,16 +112,13 @@ TEST_P(Drag, AcrossTheScreenMovesThePlaybackForwardAndBack) {
     Vector2 at{500, 540};  // open screen between the controls
     Input::InjectPointer(at);  // the mouse is there before it presses
     match.App.Frames(3, FrameTime);
-    if (c.finger)
-        Input::InjectTouch(1, TouchPhase::Began, at);
-    else
-        Input::InjectPointerButton(0, true);
-    match.App.Frames(1, FrameTime);
+    Hold(true, at);
     ASSERT_TRUE(manager->Scrubbing());
     match.App.Frames(2, FrameTime);
     const float held = manager->PlaybackFrame;
     match.App.Frames(5, FrameTime);
     EXPECT_NEAR(manager->PlaybackFrame, held, 0.01f) << "a finger that rests holds the playback";
+    EXPECT_EQ(runtime::Time::TimeScale(), 0) << "and the effects with it";
 
     const float forwardPx = 60 / c.framesPerPixel;  // 60 frames
     Move(at, forwardPx, 6);
@@ -123,11 +129,7 @@ TEST_P(Drag, AcrossTheScreenMovesThePlaybackForwardAndBack) {
     match.App.Frames(1, FrameTime);
     EXPECT_NEAR(ahead - manager->PlaybackFrame, 30, 6);
 
-    if (c.finger)
-        Input::InjectTouch(1, TouchPhase::Ended, at);
-    else
-        Input::InjectPointerButton(0, false);
-    match.App.Frames(1, FrameTime);
+    Hold(false, at);
     EXPECT_FALSE(manager->Scrubbing());
     const float released = manager->PlaybackFrame;
     match.App.Frames(10, FrameTime);
