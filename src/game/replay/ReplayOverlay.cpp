@@ -1,9 +1,11 @@
 #include "game/replay/ReplayOverlay.h"
 
 #include "game/match/GameUI.h"
+#include "game/platform/RecordButtonHandlers.h"
 #include "game/replay/ReplayManager.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/Time.h"
+#include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/EventTrigger.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
@@ -28,9 +30,12 @@ void ReplayOverlay::OnEnable() {
 }
 
 void ReplayOverlay::OnDisable() {
-    // Closed in mid-drag (the back key): the release never reaches the zone, and a scrub left
-    // on would hold the playback still behind the end menu.
+    // Closed under a held pointer (the back key): the release never reaches a hidden control.
+    // A scrub left on would hold the playback still behind the end menu, and a recording left
+    // running would never end its clip and keep the overlay transparent.
     if (ReplayManager::Instance && ReplayManager::Instance->Scrubbing()) ReplayManager::Instance->EndScrub();
+    auto* screen = GetObject().GetComponent<runtime::ui::CanvasGroup>();
+    if (screen && screen->Alpha == 0) RecordButtonHandlers::OnRecordReleased(screen);  // transparent only while recording
 }
 
 void ReplayOverlay::Update() {

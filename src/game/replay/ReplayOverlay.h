@@ -1,7 +1,8 @@
 #pragma once
 // The replay screen's moving parts: the whole-screen scrub area, handed to the replay manager
 // when the screen opens; the bar and time that show where the playback stands; and the record
-// button, hidden once screen recording has turned out not to work.
+// button, hidden once screen recording has turned out not to work. Closing the screen ends a
+// scrub or a recording still held. Lives on the object of the replay screen's canvas group.
 #include "runtime/core/Component.h"
 
 namespace runtime::ui {

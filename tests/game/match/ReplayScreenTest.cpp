@@ -4,6 +4,7 @@
 // is watched on the same screen.
 #include "MatchKit.h"
 #include "game/match/GameUI.h"
+#include "game/platform/AndroidUtils.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayManager.h"
 #include "game/replay/ReplayOpener.h"
@@ -61,6 +62,17 @@ protected:
         for (auto* button : game->ReplayScreen->GetObject().GetComponentsInChildren<runtime::ui::Button>(true))
             if (button->GetObject().Name() == name) return &button->GetObject();
         return nullptr;
+    }
+
+    // Holds the pointer down on the record button; false when this machine cannot record (no
+    // encoder), which the press finds out and answers by hiding the button.
+    bool PressRecord() {
+        Input::InjectPointer(match_tests::ScreenCentre(*Find("RecordButton")));
+        Input::InjectPointerButton(0, true);
+        match.App.Frames(2, FrameTime);
+        if (GameUI::RecordingSupported) return true;
+        EXPECT_FALSE(Find("RecordButton")->ActiveSelf());
+        return false;
     }
 
     match_tests::LiveMatch match;
@@ -185,22 +197,27 @@ INSTANTIATE_TEST_SUITE_P(Way, Leave, ::testing::Values(LeaveCase{"BackButton", f
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplayScreen, HoldingTheRecordButtonRecordsWithTheOverlayOutOfTheClip) {
-    const Vector2 button = match_tests::ScreenCentre(*Find("RecordButton"));
-    Input::InjectPointer(button);
-    Input::InjectPointerButton(0, true);
-    match.App.Frames(1, FrameTime);
-    // Headless machines may lack the encoder: then the press is told it cannot record.
-    if (!GameUI::RecordingSupported) {
-        match.App.Frames(1, FrameTime);
-        EXPECT_FALSE(Find("RecordButton")->ActiveSelf());
-        GTEST_SKIP() << "screen recording is not available here";
-    }
+    if (!PressRecord()) GTEST_SKIP() << "screen recording is not available here";
     EXPECT_FLOAT_EQ(game->ReplayScreen->Alpha, 0);
     match.App.Frames(5, FrameTime);
     EXPECT_FALSE(manager->Scrubbing()) << "the press went to the button, not the scrub area";
     Input::InjectPointerButton(0, false);
     match.App.Frames(1, FrameTime);
     EXPECT_FLOAT_EQ(game->ReplayScreen->Alpha, 1);
+    EXPECT_THROW(AndroidUtils::Instance->StopRecording(), std::exception) << "the release stopped the clip";
+}
+
+TEST_F(ReplayScreen, LeavingWhileRecordingEndsTheClip) {
+    if (!PressRecord()) GTEST_SKIP() << "screen recording is not available here";
+    Input::InjectKeyDown(KeyCode::Escape);
+    match.App.Frames(1, FrameTime);
+    Input::InjectKeyUp(KeyCode::Escape);
+    Input::InjectPointerButton(0, false);  // over a hidden button: it never hears of it
+    match.App.Frames(1, FrameTime);
+    EXPECT_FALSE(game->InReplay());
+    EXPECT_THROW(AndroidUtils::Instance->StopRecording(), std::exception) << "the clip was stopped";
+    match_tests::ClickOn(match.App, game->ReplayButton->GetObject());
+    EXPECT_FLOAT_EQ(game->ReplayScreen->Alpha, 1) << "the overlay is seen again";
 }
 
 TEST_F(ReplayScreen, WithoutRecordingTheButtonGoesButScrubbingAndBackStay) {
