@@ -128,6 +128,8 @@ void RunHeadlessRounds(const HeadlessMatchOptions& options, int rounds, const st
         line["decided"] = decided;
         line["wins"] = WinsJson();
         emit(line.dump());
+        if (!options.SaveReplay.empty() && ReplayManager::Instance)
+            Assets::Scripts::ReplayFile::Save(ReplayManager::Instance->ActiveReplay, options.SaveReplay);
         ++played;
         draws += decided && !winner;
         undecided += !decided;

@@ -12,7 +12,7 @@ struct HeadlessMatchOptions {
     Control Drive = Control::Idle;
     double Seconds = 60;          ///< of game time
     float FrameTime = 1.0f / 60;  ///< s
-    std::string SaveReplay = {};  ///< when set, the round's replay is written to this file
+    std::string SaveReplay = {};  ///< when set, the round's replay (of several, the last's) is written here
 };
 
 /// Runs the match in the live (headless) application; returns its one-line JSON report.

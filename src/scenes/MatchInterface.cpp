@@ -3,6 +3,8 @@
 #include "game/match/ButtonShaper.h"
 #include "game/match/GameCamera.h"
 #include "game/match/GameUI.h"
+#include "game/replay/ReplayOverlay.h"
+#include "game/replay/SaveReplayButton.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/GamepadKeys.h"
@@ -12,6 +14,7 @@
 #include "runtime/core/Object.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/CanvasScaler.h"
 #include "runtime/ui/EventSystem.h"
 #include "runtime/ui/EventTrigger.h"
@@ -42,6 +45,8 @@ const Color Ink{0.95f, 0.96f, 1.0f, 1};
 const Color Muted{0.7f, 0.74f, 0.84f, 1};
 const Color Gold{1.0f, 0.85f, 0.35f, 1};
 const Color Dim{0, 0, 0, 0.55f};
+const Color RecordRed{0.93f, 0.16f, 0.16f, 1};
+const Color Clear{0, 0, 0, 0};
 
 constexpr float BarWidth = 760, BarTop = -76, BarHeight = 44;  // canvas units
 constexpr float KeySize = 150, KeyGap = 24, KeyMargin = 40;
@@ -181,11 +186,59 @@ void BuildSettingsMenu(runtime::Scene& scene, Layout& ui, Object& hud, GameUI& g
     game.SettingsMenu = &menu;
 }
 
-/// A centred panel with one row of buttons below the central text.
-Object& BuildMenuPanel(Layout& ui, Object& parent, const char* name) {
-    Object& panel = ui.Rect(parent, name, {0.5f, 0.5f}, {-420, -330}, {420, -150});
+/// A centred panel, `halfWidth` canvas units each side, for one row of buttons below the central text.
+Object& BuildMenuPanel(Layout& ui, Object& parent, const char* name, float halfWidth = 420) {
+    Object& panel = ui.Rect(parent, name, {0.5f, 0.5f}, {-halfWidth, -330}, {halfWidth, -150});
     Layout::Fill(panel, PanelFace, 40);
     return panel;
+}
+
+/// Above the paused match: drag anywhere to scrub, a "REPLAY" tag, where the playback stands,
+/// the way back to the end menu, and the hold-to-record button.
+void BuildReplayScreen(Layout& ui, Object& parent, GameUI& game) {
+    Object& screen = ui.Stretch(parent, "ReplayScreen", {0, 0}, {1, 1});
+    game.ReplayScreen = &screen.AddComponent<CanvasGroup>();
+    auto& overlay = screen.AddComponent<Assets::Scripts::ReplayOverlay>();
+
+    // First, so that every control of the screen lies above it.
+    Object& zone = ui.Stretch(screen, "ReplayControlZone", {0, 0}, {1, 1});
+    Layout::Fill(zone, Clear, 0, true);
+    auto& scrub = zone.AddComponent<EventTrigger>();
+    scrub.AddTrigger(EventTriggerType::PointerDown);
+    scrub.AddTrigger(EventTriggerType::PointerUp);
+    overlay.ScrubZone = &scrub;
+
+    Object& tag = ui.Rect(screen, "ReplayTag", {0.5f, 1}, {-150, -124}, {150, -30});
+    Layout::Fill(tag, Frame, 47);
+    Layout::Fill(ui.Rect(tag, "Dot", {0, 0.5f}, {40, -14}, {68, 14}), RecordRed, 14);
+    ui.Caption(ui.Stretch(tag, "Label", {0, 0}, {1, 1}, {90, 0}, {-30, 0}), "REPLAY", 44, Ink, TextAnchor::MiddleLeft).SetBold(true);
+
+    Object& scrubber = ui.Stretch(screen, "Scrubber", {0, 0}, {1, 0}, {360, KeyMargin}, {-360, KeyMargin + 110});
+    Layout::Fill(scrubber, Frame, 30);
+    Object& top = ui.Stretch(scrubber, "Row", {0, 1}, {1, 1}, {34, -62}, {-34, -12});
+    ui.Caption(top, "Drag to scrub", 30, Muted, TextAnchor::MiddleLeft);
+    overlay.TimeLabel = &ui.Caption(top, "", 30, Ink, TextAnchor::MiddleRight);
+    Object& track = ui.Stretch(scrubber, "Track", {0, 0}, {1, 0}, {34, 26}, {-34, 44});
+    Layout::Fill(track, Secondary, 9);
+    Image& position = Layout::Fill(ui.Stretch(track, "Position", {0, 0}, {1, 1}), Gold, 9);
+    position.Type = ImageType::Filled;
+    overlay.Progress = &position;
+
+    Button& back = ui.PushButton(screen, "Back", "Back", Secondary, {0, 0}, {KeyMargin, KeyMargin}, {KeyMargin + 260, KeyMargin + 110});
+    back.OnClick.Add([game = runtime::Ref<GameUI>(&game)] {
+        if (game) game->Replay(false);
+    });
+
+    Object& record = ui.Rect(screen, "RecordButton", {1, 0}, {-KeyMargin - 130, KeyMargin - 10}, {-KeyMargin, KeyMargin + 120});
+    Layout::Fill(record, {Ink.r, Ink.g, Ink.b, 0.9f}, 65, true);
+    Layout::Fill(ui.Stretch(record, "Well", {0, 0}, {1, 1}, {9, 9}, {-9, -9}), Frame, 56);
+    Layout::Fill(ui.Stretch(record, "Dot", {0, 0}, {1, 1}, {26, 26}, {-26, -26}), RecordRed, 39);
+    auto& hold = record.AddComponent<EventTrigger>();
+    hold.AddTrigger(EventTriggerType::PointerDown);  // starts the clip
+    hold.AddTrigger(EventTriggerType::PointerUp);    // stops and saves it
+    game.RecordButton = &hold;
+    overlay.RecordButton = &record;
+    screen.SetActive(false);
 }
 
 }  // namespace
@@ -223,6 +276,8 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     game.SinglePlayerControls = &single;
     BuildGamepads(scene, emulation, left, right);
 
+    BuildReplayScreen(ui, content, game);
+
     Object& pause = ui.Stretch(content, "PauseMenu", {0, 0}, {1, 1});
     Layout::Fill(pause, Dim, 0, true);  // the dimmed match takes no clicks
     Object& pausePanel = BuildMenuPanel(ui, pause, "Panel");
@@ -232,10 +287,12 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     pause.SetActive(false);
     game.PauseMenu = &pause;
 
-    Object& end = BuildMenuPanel(ui, content, "EndMenu");
-    game.ContinueButton = &ui.PushButton(end, "NextRound", "Next round", Accent, {0.5f, 0.5f}, {-395, -55}, {-135, 55});
-    game.ReplayButton = &ui.PushButton(end, "Replay", "Replay", Secondary, {0.5f, 0.5f}, {-115, -55}, {115, 55});
-    game.MenuButtons.emplace_back(&ui.PushButton(end, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {135, -55}, {395, 55}));
+    Object& end = BuildMenuPanel(ui, content, "EndMenu", 560);
+    game.ContinueButton = &ui.PushButton(end, "NextRound", "Next round", Accent, {0.5f, 0.5f}, {-535, -55}, {-275, 55});
+    game.ReplayButton = &ui.PushButton(end, "Replay", "Replay", Secondary, {0.5f, 0.5f}, {-255, -55}, {-25, 55});
+    ui.PushButton(end, "SaveReplay", "Save replay", Secondary, {0.5f, 0.5f}, {-5, -55}, {275, 55})
+        .OnClick.Add([] { Assets::Scripts::SaveReplayButton::OnClick(); });
+    game.MenuButtons.emplace_back(&ui.PushButton(end, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {295, -55}, {535, 55}));
     end.SetActive(false);
     game.EndMenu = &end;
 

@@ -180,7 +180,9 @@ void GameUI::Replay() {
     SetBigText(_inReplay ? "" : _winString);
     for (const Ref<runtime::ui::Button>& button : PauseButtons)
         if (button) button->GetObject().SetActive(!_inReplay);
-    if (RecordingSupported && ReplayScreen) ReplayScreen->GetObject().SetActive(_inReplay);
+    // The overlay carries the scrub area and the way back, which work without recording; only
+    // its record button follows RecordingSupported (the overlay hides it).
+    if (ReplayScreen) ReplayScreen->GetObject().SetActive(_inReplay);
     if (_inReplay) {
         if (ReplayManager::Instance) {
             ReplayManager::Instance->StopRecording();

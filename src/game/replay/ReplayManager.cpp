@@ -59,11 +59,17 @@ void ReplayManager::UnhookControlZone() {
 
 void ReplayManager::OnDestroy() {
     DropEventCapture();
-    if (!SaveRounds || _opened || ActiveReplay.Empty()) return;
+    if (!SaveRounds || _opened || !_savedTo.empty() || ActiveReplay.Empty()) return;
     runtime::Log::Guarded("replay", [this] {
         const auto path = ReplayFile::SaveFinishedRound(ActiveReplay, ReplayFile::DefaultFolder());
         runtime::Log::Info("replay", "round saved to {}", path.string());
     });
+}
+
+std::filesystem::path ReplayManager::SaveRound() {
+    if (ActiveReplay.Empty()) throw ReplayFileError("nothing has been recorded");
+    if (_savedTo.empty()) _savedTo = ReplayFile::SaveFinishedRound(ActiveReplay, ReplayFile::DefaultFolder());
+    return _savedTo;
 }
 
 void ReplayManager::StartRecording() {

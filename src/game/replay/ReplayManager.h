@@ -59,6 +59,10 @@ public:
     void EndScrub() { _controlReplay = false; }
     /// One playback step; on Clock.OnUpdate while enabled.
     void OnUpdate();
+    /// Saves this round's recording into ReplayFile::DefaultFolder() and returns the file; later
+    /// calls, and the leave, keep to that file. Throws ReplayFileError when there is nothing to
+    /// save, std::exception when the file cannot be written.
+    std::filesystem::path SaveRound();
     /// Shows `replay` (from a file) in playback from its start. Throws ReplayFileError, changing
     /// nothing, when it names fighters or body parts this scene lacks.
     void OpenReplay(Replay replay);
@@ -100,6 +104,7 @@ private:
     bool _controlReplay = false;
     bool _reversing = false;
     bool _opened = false;      // ActiveReplay came from a file
+    std::filesystem::path _savedTo;  // where SaveRound put this round, empty before
     runtime::RoutineId _recording = 0;
     runtime::EventHandle _onUpdate = 0;
     runtime::EventHandle _onSound = 0;

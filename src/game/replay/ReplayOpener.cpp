@@ -1,5 +1,6 @@
 #include "game/replay/ReplayOpener.h"
 
+#include "game/match/GameUI.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayManager.h"
 #include "runtime/core/Log.h"
@@ -8,6 +9,19 @@
 #include <utility>
 
 namespace Assets::Scripts {
+
+namespace {
+
+// A file is watched, not fought: the round counts as over, so that the falls it shows decide
+// nothing, and the replay screen opens as from an end screen, with the way back to its menu.
+void WatchOnReplayScreen(GameUI& game) {
+    GameUI::RoundEnded = true;
+    for (const runtime::Ref<runtime::Object>& controls : {game.TwoPlayerControls, game.SinglePlayerControls})
+        if (controls) controls->SetActive(false);
+    game.Replay(true);
+}
+
+}  // namespace
 
 ReplayOpener& ReplayOpener::Create(Replay replay) {
     runtime::Object& object = runtime::Object::Create("ReplayOpener");
@@ -18,9 +32,11 @@ ReplayOpener& ReplayOpener::Create(Replay replay) {
 }
 
 void ReplayOpener::Update() {
-    if (!ReplayManager::Instance) return;
+    // The match controller starts after the replay manager is up; both are needed.
+    if (!ReplayManager::Instance || !GameUI::Instance) return;
     try {
         ReplayManager::Instance->OpenReplay(std::move(_replay));
+        WatchOnReplayScreen(*GameUI::Instance);
     } catch (const ReplayFileError& e) {
         runtime::Log::Error("replay", "cannot show the replay: {}", e.what());
     }

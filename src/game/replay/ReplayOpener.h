@@ -1,6 +1,7 @@
 #pragma once
 // Carries a replay read from a file across the load of the match scene and opens it there in
-// playback as soon as the scene's replay manager is up; then removes itself.
+// playback on the replay screen as soon as the scene's replay manager and match controller
+// are up; then removes itself.
 #include "game/replay/Replay.h"
 #include "runtime/core/Component.h"
 

@@ -1,12 +1,16 @@
 // The headless round runner: every round is a reload through the controller, each reported on
-// its own line with the win table, and a round nobody ends is reported undecided.
+// its own line with the win table, a round nobody ends is reported undecided, and the last
+// round's replay can be kept in a file.
 #include "fixtures/HeadlessApp.h"
 #include "game/match/GameUI.h"
+#include "game/replay/ReplayFile.h"
 #include "runtime/storage/Json.h"
 #include "scenes/HeadlessMatch.h"
 #include "scenes/Scenes.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -31,6 +35,19 @@ TEST(HeadlessRounds, ReportsEachRoundAndASummary) {
     EXPECT_EQ(lines[2]["rounds"], 2);
     EXPECT_EQ(lines[2]["undecided"], 2);
     Assets::Scripts::GameUI::Wins.clear();
+}
+
+TEST(HeadlessRounds, KeepTheLastRoundsReplayWhenAsked) {
+    const auto folder = fixtures::MakeTempFolder();
+    const auto file = folder / "last.rsreplay";
+    {
+        fixtures::HeadlessApp app;
+        Scenes::RegisterAll({.Seed = 3});
+        Scenes::RunHeadlessRounds({.Seed = 3, .Seconds = 0.5, .SaveReplay = file.string()}, 1, [](const std::string&) {});
+        Assets::Scripts::GameUI::Wins.clear();
+    }
+    EXPECT_GT(Assets::Scripts::ReplayFile::Load(file).FrameCount(), 10u);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
