@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using Ragdolls::Testing::Balance;
 using runtime::input::Input;
 using runtime::input::KeyCode;
+using runtime::Vector3;
 
 namespace {
 
@@ -32,7 +36,34 @@ protected:
     }
     void Seconds(double s) { app.Frames(static_cast<long>(s / FrameTime), FrameTime); }
     float HeadAboveGround() const { return rig->Head->GetTransform().Position().y - rig->GroundHeight; }
+    float HipsAboveGround() const { return rig->Hips->Position().y - rig->GroundHeight; }
+    /// Degrees between the chest's up-the-body axis and world up.
+    float ChestTilt() const {
+        const float up = glm::dot(rig->Chest->GetTransform().Forward(), Vector3(0, 1, 0));
+        return std::acos(std::clamp(up, -1.0f, 1.0f)) * runtime::Rad2Deg;
+    }
 };
+
+// Starting shoves of the chest (m/s) short of what sets the rig stepping: it stands through each.
+class RigStanding : public Rig, public ::testing::WithParamInterface<Vector3> {};
+
+TEST_P(RigStanding, StaysUprightForThirtySeconds) {
+    const float standing = HipsAboveGround();
+    rig->Chest->SetVelocity(GetParam());
+    float lowest = standing, steepest = 0;
+    for (long frame = 0; frame < static_cast<long>(30 / FrameTime); ++frame) {
+        app.Frames(1, FrameTime);
+        lowest = std::min(lowest, HipsAboveGround());
+        steepest = std::max(steepest, ChestTilt());
+    }
+    EXPECT_FALSE(rig->Failed);
+    EXPECT_GT(lowest, 0.8f * standing) << "hips sank from " << standing << " m";
+    EXPECT_LT(steepest, 30) << "chest tilt, degrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shoves, RigStanding,
+                         ::testing::Values(Vector3(0, 0, 0), Vector3(0.5f, 0, 0), Vector3(-0.5f, 0, 0),
+                                           Vector3(0, 0, 0.5f), Vector3(-0.35f, 0, -0.35f)));
 
 TEST_F(Rig, StartsStandingOnTheSceneDrag) {
     Seconds(0.3);
