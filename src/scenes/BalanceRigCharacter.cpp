@@ -10,16 +10,15 @@ namespace {
 
 // With both feet planted, the standing stance aims the legs at a point under the leaning spine,
 // so the hip drives tip the trunk further the way it already leans. The fighter's head pull
-// outweighs that; the rig has none, and with the wrestler's body it folds back onto its hips
-// and topples over its short heels within a second or two. So the rig's trunk leans back onto a
-// near stop at the hips and the body rests on long heels.
-constexpr float LegDriveScale = 0.3f;     // hip and knee drives: less of that push, still carrying the body
-constexpr float HipExtension = 5;         // degrees the thigh may swing back from the trunk
-constexpr float FootLength = 0.5f;        // m, toe to heel
-constexpr float FootCentreBehind = 0.08f; // m behind the ankle: the heel reaches 0.33 m back
-constexpr float AnkleDriveScale = 2;      // keeps the shins upright on the flat feet
-constexpr float TrunkBend = 10;           // degrees forward at the spine and at the chest, so the chest
-                                          // stands upright while the hips lean back on their stop
+// outweighs that; the rig has none, and with the wrestler's body it folds back at the hips and
+// topples over its short heels within about a second. So the rig's legs push less, its trunk
+// leans back onto a nearer stop at the hips, and it stands on long heels.
+constexpr float LegDriveScale = 0.3f;      // hip and knee drives: still carry the body
+constexpr float HipExtension = 15;         // degrees the thigh may swing back from the trunk (30 in the file)
+constexpr float FootLength = 0.4f;         // m, toe to heel
+constexpr float FootCentreBehind = 0.08f;  // m behind the ankle: the heel reaches 0.28 m back
+constexpr float TrunkBend = 8;             // degrees forward at the spine and at the chest, so the chest
+                                           // stands upright while the hips lean back on their stop
 
 bool StartsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
 
@@ -42,7 +41,6 @@ CharacterDefinition BalanceRigCharacter() {
         // The joint reads a thigh turned back by θ as −θ.
         if (StartsWith(name, "UpperLeg")) joint.LowTwist = -HipExtension;
         if (StartsWith(name, "Foot")) {
-            ScaleDrive(joint, AnkleDriveScale);
             part.Collider.Size.y = FootLength;  // the rig frame's +y points to the back
             part.Collider.Center.y = FootCentreBehind;
         }

@@ -5,8 +5,8 @@
 
 namespace Scenes {
 
-/// The bundled wrestler with weaker legs, a short hip stop, long heels, stiff ankles and a
-/// forward-bent trunk pose.
+/// The bundled wrestler with weaker legs, a nearer hip stop, long heels and a forward-bent
+/// trunk pose.
 Ragdolls::Engine::Physics::CharacterDefinition BalanceRigCharacter();
 
 }  // namespace Scenes

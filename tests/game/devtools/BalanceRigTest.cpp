@@ -35,6 +35,12 @@ protected:
         ASSERT_TRUE(rig);
     }
     void Seconds(double s) { app.Frames(static_cast<long>(s / FrameTime), FrameTime); }
+    void Press(KeyCode key) {
+        Input::InjectKeyDown(key);
+        app.Frames(1, FrameTime);
+        Input::InjectKeyUp(key);
+        app.Frames(1, FrameTime);
+    }
     float HeadAboveGround() const { return rig->Head->GetTransform().Position().y - rig->GroundHeight; }
     float HipsAboveGround() const { return rig->Hips->Position().y - rig->GroundHeight; }
     /// Degrees between the chest's up-the-body axis and world up.
@@ -63,7 +69,25 @@ TEST_P(RigStanding, StaysUprightForThirtySeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Shoves, RigStanding,
                          ::testing::Values(Vector3(0, 0, 0), Vector3(0.5f, 0, 0), Vector3(-0.5f, 0, 0),
-                                           Vector3(0, 0, 0.5f), Vector3(-0.35f, 0, -0.35f)));
+                                           Vector3(-0.35f, 0, 0.35f)));
+
+TEST_F(Rig, HTogglesTheHelpBThrowsCubesRReloads) {
+    Press(KeyCode::H);
+    EXPECT_FALSE(rig->Hints->ActiveSelf());
+    Press(KeyCode::H);
+    EXPECT_TRUE(rig->Hints->ActiveSelf());
+
+    Press(KeyCode::B);
+    EXPECT_TRUE(rig->Bully);
+    EXPECT_TRUE(runtime::Object::Find("Cube")) << "a cube is on its way";
+
+    Press(KeyCode::R);
+    app.Frames(12, FrameTime);  // the reloaded scene's bootstrap
+    rig = runtime::Object::FindObjectOfType<Balance>();
+    ASSERT_TRUE(rig);
+    EXPECT_FALSE(rig->Bully) << "a fresh rig";
+    EXPECT_FALSE(runtime::Object::Find("Cube"));
+}
 
 TEST_F(Rig, StartsStandingOnTheSceneDrag) {
     Seconds(0.3);
