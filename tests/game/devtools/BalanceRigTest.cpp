@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using Ragdolls::Testing::Balance;
 using runtime::input::Input;
@@ -50,12 +51,17 @@ protected:
     }
 };
 
-// Starting shoves of the chest (m/s) short of what sets the rig stepping: it stands through each.
-class RigStanding : public Rig, public ::testing::WithParamInterface<Vector3> {};
+// Starting shoves of the chest short of what sets the rig stepping: it stands through each.
+struct Shove {
+    const char* name;
+    Vector3 velocity;  ///< m/s
+};
+
+class RigStanding : public Rig, public ::testing::WithParamInterface<Shove> {};
 
 TEST_P(RigStanding, StaysUprightForThirtySeconds) {
     const float standing = HipsAboveGround();
-    rig->Chest->SetVelocity(GetParam());
+    rig->Chest->SetVelocity(GetParam().velocity);
     float lowest = standing, steepest = 0;
     for (long frame = 0; frame < static_cast<long>(30 / FrameTime); ++frame) {
         app.Frames(1, FrameTime);
@@ -68,8 +74,9 @@ TEST_P(RigStanding, StaysUprightForThirtySeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shoves, RigStanding,
-                         ::testing::Values(Vector3(0, 0, 0), Vector3(0.5f, 0, 0), Vector3(-0.5f, 0, 0),
-                                           Vector3(-0.35f, 0, 0.35f)));
+                         ::testing::Values(Shove{"none", {0, 0, 0}}, Shove{"forward", {0.5f, 0, 0}},
+                                           Shove{"back", {-0.5f, 0, 0}}, Shove{"back_left", {-0.35f, 0, 0.35f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Rig, HTogglesTheHelpBThrowsCubesRReloads) {
     Press(KeyCode::H);
