@@ -6,7 +6,6 @@
 #include "game/ragdoll/BodyPart.h"
 #include "game/match/GameLayers.h"
 #include "game/ragdoll/CharacterBuilder.h"
-#include "game/ragdoll/CharacterDefinition.h"
 #include "game/ragdoll/PuppetBodyParts.h"
 #include "game/ragdoll/PuppetPoseControl.h"
 #include "game/settings/SettingsManager.h"
@@ -24,6 +23,7 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
+#include "scenes/BalanceRigCharacter.h"
 #include "scenes/PartLook.h"
 
 #include <stdexcept>
@@ -42,7 +42,6 @@ constexpr float StandingHipsHeight = 0.5f;  // m
 constexpr float StandingTrunkDrag = 500;    // 1/s, as a grounded fighter's
 constexpr float DropHeight = 0.05f;          // m, soles above the floor at the start
 constexpr float CubeSize = 0.3f;             // m
-constexpr float JointStiffening = 8;
 
 runtime::physics::RigidBody& BodyOf(PuppetBodyParts& parts, const char* name) {
     BodyPart* part = parts.GetBodyPart(name);
@@ -100,7 +99,7 @@ Object& BuildHints(runtime::Scene& scene) {
 
 void BuildBalanceRig(runtime::Scene& scene) {
     runtime::physics::Physics::SetGravity({0, -10, 0});
-    const CharacterDefinition wrestler = CharacterDefinition::Load(CharacterDefinition::Bundled("wrestler"));
+    const CharacterDefinition wrestler = BalanceRigCharacter();
     const float floorTop = StandingHipsHeight - wrestler.SoleDepth();
     Object& ground = scene.CreateObject("Ground");
     ground.SetLayer(Assets::Scripts::GameLayers::Ring);
