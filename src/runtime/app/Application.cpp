@@ -2,6 +2,7 @@
 
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
+#include "runtime/net/NetworkManager.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Screen.h"
@@ -55,6 +56,8 @@ void Application::Frame(float realDt) {
         if (_window->CloseRequested()) Quit();
     }
     input::Input::BeginFrame();
+    // Received network calls run here, on the main thread, before anything of the frame uses them.
+    if (auto* network = net::NetworkManager::Instance()) network->Poll();
     // 3. Fixed-rate callbacks; physics is never stepped here.
     while (Time::TakeFixedStep()) {
         _scenes.FixedUpdateAll();
