@@ -13,6 +13,8 @@
 #include "runtime/net/NetworkDiscovery.h"
 #include "runtime/net/NetworkManager.h"
 
+#include <algorithm>
+
 namespace Assets::Scripts {
 
 using runtime::net::CallRegistry;
@@ -48,7 +50,9 @@ runtime::Vector3 MirrorX(runtime::Vector3 v) { return {-v.x, v.y, v.z}; }
 
 void NetworkPlayer::Start() {
     _onGameReady = GameUI::OnGameReady.Add([this](GameUI* game) { OnGameReady(game); });
-    if (GameUI::Instance) Setup(IsOwner() ? GameUI::Instance->LeftWrestler.Get() : GameUI::Instance->RightWrestler.Get());
+    // Joining a match that is already up binds to it whole: with the fighter alone, the
+    // client would never follow this round's result or the host's next round.
+    if (GameUI::Instance) OnGameReady(GameUI::Instance.Get());
 }
 
 void NetworkPlayer::OnEnable() {
@@ -92,6 +96,7 @@ void NetworkPlayer::Setup(Assets::Scripts::Wrestler* wrestler) {
 }
 
 void NetworkPlayer::OnGameReady(GameUI* game) {
+    UnbindMatchEvents();  // a controller left without a new round must not keep ours twice
     Setup(IsOwner() ? game->LeftWrestler.Get() : game->RightWrestler.Get());
     Game = game;
     if (IsOwner() && IsServer()) {
@@ -195,7 +200,8 @@ void NetworkPlayer::CmdUpdateAttackingReceived(bool attacking) {
 
 void NetworkPlayer::CmdUpdateDirectionReceived(std::int32_t direction) {
     if (!CommandSideOk("CmdUpdateDirection")) return;
-    if (Wrestler) Wrestler->Locomotion->SetWalkDirection(direction);
+    // A remote count beyond one key's worth would multiply the walk push.
+    if (Wrestler) Wrestler->Locomotion->SetWalkDirection(std::clamp(direction, -1, 1));
 }
 
 // RPCs, on the client.
