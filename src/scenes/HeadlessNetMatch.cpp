@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -139,12 +140,18 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
     int played = 0, draws = 0, undecided = 0;
     std::map<std::string, int> results;
     bool otherSideGone = false;
+    runtime::net::TransportTraffic trafficStart;
+    auto playStart = std::chrono::steady_clock::now();
     for (int round = 1; round <= options.Rounds && !otherSideGone; ++round) {
         const auto roundUp = [&] { return GameUI::Instance && GameUI::Instance != previous.Get() && OtherPlayer(network); };
         if (!frames.Until(options.WaitSeconds, roundUp))
             throw std::runtime_error(options.Host ? "no player joined" : "could not join the host's match");
         GameUI& game = *GameUI::Instance;
         previous = &game;
+        if (round == 1) {
+            trafficStart = network.Traffic();
+            playStart = std::chrono::steady_clock::now();
+        }
         DriveOwnFighter(game);
         auto& probe = runtime::Object::Create("MatchProbe").AddComponent<MatchProbe>();
         bool movedOn = false;  // a client's undecided round ends when the host moves on
@@ -167,8 +174,17 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
         if (result) ++results[ResultJson(result).get<std::string>()];
         if (options.Host && round < options.Rounds && !otherSideGone) game.Continue();
     }
-    runtime::Json summary = {{"role", role}, {"rounds", played}, {"results", results}, {"draws", draws},
-                             {"undecided", undecided}, {"other_side_left", otherSideGone}};
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+    const runtime::net::TransportTraffic traffic = network.Traffic();
+    const auto perSecond = [&](std::uint64_t now, std::uint64_t then) { return std::round((now - then) / wall); };
+    runtime::Json summary = {{"role", role},
+                             {"rounds", played},
+                             {"results", results},
+                             {"draws", draws},
+                             {"undecided", undecided},
+                             {"other_side_left", otherSideGone},
+                             {"sent_bytes_per_s", perSecond(traffic.SentBytes, trafficStart.SentBytes)},
+                             {"received_bytes_per_s", perSecond(traffic.ReceivedBytes, trafficStart.ReceivedBytes)}};
     emit(summary.dump());
     // A parting frame or two lets the other side hear the disconnect rather than time out.
     network.Stop();

@@ -81,6 +81,11 @@ void NetworkPlayer::OnDestroy() {
 
 void NetworkPlayer::Setup(Assets::Scripts::Wrestler* wrestler) {
     Wrestler = wrestler;
+    if (!IsOwner() && wrestler) {
+        // The other side's fighter answers to its owner only, never to this keyboard.
+        auto& locomotion = *wrestler->Locomotion;
+        locomotion.WalkForward = locomotion.WalkBack = locomotion.AttackKey = runtime::input::KeyCode::None;
+    }
     if (!IsOwner()) {
         // The other side's player is here: a match waiting for it starts.
         runtime::Time::SetTimeScale(SettingsManager::Current.GameSpeed);

@@ -10,6 +10,7 @@
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/core/Time.h"
+#include "runtime/input/Input.h"
 #include "runtime/net/NetworkDiscovery.h"
 #include "runtime/net/NetworkManager.h"
 #include "runtime/physics/RigidBody.h"
@@ -150,6 +151,15 @@ TEST_F(HostSide, CommandNamingTheHostsPlayerIsRefusedAndLoggedOnce) {
     EXPECT_EQ(match.Game().LeftWrestler->Locomotion->WalkDirection(), 0);
     EXPECT_EQ(log.Count("which it does not own"), 1);
     EXPECT_FALSE(match.Peer->Disconnected) << "a refused command is not malformed";
+}
+
+TEST_F(HostSide, HostsKeyboardDrivesOnlyItsOwnFighter) {
+    StreamUntil([] { return false; }, 3);  // the clock arms itself on the first running frame
+    runtime::input::Input::InjectKeyDown(runtime::input::KeyCode::LeftArrow);  // the right fighter's forward key
+    runtime::input::Input::InjectKeyDown(runtime::input::KeyCode::D);          // the left fighter's
+    StreamUntil([] { return false; }, 2);
+    EXPECT_EQ(ClientsFighter().Locomotion->WalkDirection(), 0);
+    EXPECT_EQ(match.Game().LeftWrestler->Locomotion->WalkDirection(), -1);
 }
 
 }  // namespace
