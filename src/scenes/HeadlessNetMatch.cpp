@@ -140,8 +140,9 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
     int played = 0, draws = 0, undecided = 0;
     std::map<std::string, int> results;
     bool otherSideGone = false;
-    runtime::net::TransportTraffic trafficStart;
-    auto playStart = std::chrono::steady_clock::now();
+    // The wire totals over the rounds played, read while still connected.
+    runtime::net::TransportTraffic trafficStart, trafficEnd;
+    auto playStart = std::chrono::steady_clock::now(), playEnd = playStart;
     for (int round = 1; round <= options.Rounds && !otherSideGone; ++round) {
         const auto roundUp = [&] { return GameUI::Instance && GameUI::Instance != previous.Get() && OtherPlayer(network); };
         if (!frames.Until(options.WaitSeconds, roundUp))
@@ -164,6 +165,10 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
         };
         frames.Until(1e9, roundOver);
         const double seconds = runtime::Time::GameTime() - start;
+        if (!otherSideGone) {
+            trafficEnd = network.Traffic();
+            playEnd = std::chrono::steady_clock::now();
+        }
         const std::optional<WinState> result = Result(game, options.Host);
         if (result && options.Host) frames.Until(5, [&] { return game.EndMenu->ActiveSelf(); });
         const runtime::Json extra = {{"role", role}, {"result", ResultJson(result)}};
@@ -174,17 +179,18 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
         if (result) ++results[ResultJson(result).get<std::string>()];
         if (options.Host && round < options.Rounds && !otherSideGone) game.Continue();
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
-    const runtime::net::TransportTraffic traffic = network.Traffic();
-    const auto perSecond = [&](std::uint64_t now, std::uint64_t then) { return std::round((now - then) / wall); };
+    const double wall = std::max(std::chrono::duration<double>(playEnd - playStart).count(), 1e-3);
+    const auto perSecond = [&](std::uint64_t end, std::uint64_t start) {
+        return end < start ? 0.0 : std::round(static_cast<double>(end - start) / wall);
+    };
     runtime::Json summary = {{"role", role},
                              {"rounds", played},
                              {"results", results},
                              {"draws", draws},
                              {"undecided", undecided},
                              {"other_side_left", otherSideGone},
-                             {"sent_bytes_per_s", perSecond(traffic.SentBytes, trafficStart.SentBytes)},
-                             {"received_bytes_per_s", perSecond(traffic.ReceivedBytes, trafficStart.ReceivedBytes)}};
+                             {"sent_bytes_per_s", perSecond(trafficEnd.SentBytes, trafficStart.SentBytes)},
+                             {"received_bytes_per_s", perSecond(trafficEnd.ReceivedBytes, trafficStart.ReceivedBytes)}};
     emit(summary.dump());
     // A parting frame or two lets the other side hear the disconnect rather than time out.
     network.Stop();

@@ -10,6 +10,7 @@
 #include "game/wrestler/WrestlerHealth.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Time.h"
 #include "runtime/core/Transform.h"
 #include "runtime/net/NetworkManager.h"
 #include "runtime/particles/ParticleSystem.h"
@@ -164,6 +165,20 @@ TEST_F(ClientSide, StateForAnotherBodyPartCountIsRefusedAndARepeatingHostIsLeft)
         });
     ASSERT_TRUE(match.StepUntil([&] { return match.Peer->Disconnected; }, 300));
     EXPECT_FLOAT_EQ(Own().Health->Health(), before);
+}
+
+TEST_F(ClientSide, SilentHostShowsTheWarningWithoutTouchingTheClientsTimeScale) {
+    const auto warning = [&] { return match.Game().ConnectionIssues->ActiveSelf(); };
+    const float timeScale = runtime::Time::TimeScale();
+    for (int i = 0; i < 10; ++i) {
+        match.SendState(JoinedMatch::HostObject, 100);
+        match.Step();
+    }
+    EXPECT_FALSE(warning());
+    ASSERT_TRUE(match.StepUntil(warning, 20)) << "no update for 0.06 s";
+    EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), timeScale) << "only the host freezes";
+    match.SendState(JoinedMatch::HostObject, 100);
+    EXPECT_TRUE(match.StepUntil([&] { return !warning(); }, 20));
 }
 
 }  // namespace
