@@ -4,6 +4,7 @@
 #include "game/effects/BloodManager.h"
 #include "game/frame/Clock.h"
 #include "game/match/GameUI.h"
+#include "game/multiplayer/FiniteValues.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
@@ -14,6 +15,7 @@
 #include "runtime/net/NetworkManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Assets::Scripts {
 
@@ -236,6 +238,8 @@ void NetworkPlayer::RpcReplayReceived(bool value) {
 
 void NetworkPlayer::RpcBloodOneShotReceived(float magnitude, runtime::Vector3 point, runtime::Vector3 normal) {
     if (!RpcSideOk("RpcBloodOneShot")) return;
+    if (!std::isfinite(magnitude) || !Finite(point) || !Finite(normal))
+        throw runtime::net::PayloadError("RpcBloodOneShot with a non-finite splash");
     BloodManager::StartBloodOneShot(magnitude, MirrorX(point), MirrorX(normal));
 }
 

@@ -1,6 +1,7 @@
 // The fighter state stream of NetworkPlayer: the host's snapshot, the client's apply and the
 // client's smoothing toward the received pose.
 #include "game/effects/BloodManager.h"
+#include "game/multiplayer/FiniteValues.h"
 #include "game/multiplayer/NetworkPlayer.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/PuppetBodyParts.h"
@@ -29,9 +30,6 @@ using runtime::Vector3;
 namespace {
 
 const std::vector<runtime::Ref<BodyPart>>& PartsOf(const Wrestler& wrestler) { return wrestler.BodyParts->BodyParts; }
-
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 // Normalised linear interpolation along the shorter arc.
 Quaternion Nlerp(Quaternion from, Quaternion to, float t) {

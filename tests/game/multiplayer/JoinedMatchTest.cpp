@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace net_tests;
 using namespace Assets::Scripts;
 using runtime::net::MessageKind;
@@ -179,6 +181,28 @@ TEST_F(ClientSide, SilentHostShowsTheWarningWithoutTouchingTheClientsTimeScale) 
     EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), timeScale) << "only the host freezes";
     match.SendState(JoinedMatch::HostObject, 100);
     EXPECT_TRUE(match.StepUntil([&] { return !warning(); }, 20));
+}
+
+TEST_F(ClientSide, NonFinitePoseOrSplashIsRefused) {
+    int splashes = 0;
+    const auto onSplash = BloodManager::OnBloodOneShot.Add([&](float, runtime::Vector3, runtime::Vector3) { ++splashes; });
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<runtime::Vector3> positions;
+    for (const auto& part : Own().BodyParts->BodyParts) positions.push_back(part->GetTransform().LocalPosition());
+    const runtime::Vector3 hips = positions[0];
+    positions[0].x = nan;
+    match.SendState(JoinedMatch::ClientObject, 40, positions);
+    SendRpc(JoinedMatch::HostObject, "RpcBloodOneShot", [&](PayloadWriter& w) {
+        w.WriteFloat(std::numeric_limits<float>::infinity());
+        w.WriteVector3({0, 1, 0});
+        w.WriteVector3({0, 1, 0});
+    });
+    match.StepUntil([] { return false; }, 20);
+    BloodManager::OnBloodOneShot.Remove(onSplash);
+    EXPECT_EQ(splashes, 0);
+    EXPECT_FLOAT_EQ(Own().Health->Health(), 100);
+    EXPECT_EQ(Own().BodyParts->BodyParts[0]->GetTransform().LocalPosition(), hips);
+    EXPECT_FALSE(match.Peer->Disconnected) << "two malformed messages stay under the limit";
 }
 
 }  // namespace
