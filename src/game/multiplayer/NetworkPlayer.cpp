@@ -168,9 +168,15 @@ runtime::Routine NetworkPlayer::LagRoutine() {
     };
     if (IsServer()) runtime::Time::SetTimeScale(SettingsManager::Current.GameSpeed);
     showWarning(false);
+    if (_lagging) runtime::Log::Info("net", "updates resumed after {:.2f} s", runtime::Time::RealtimeSinceStartup() - _lagSince);
+    _lagging = false;
     co_await runtime::WaitForSecondsRealtime{LagTimeout};
     if (IsServer()) runtime::Time::SetTimeScale(0);
     showWarning(true);
+    _lagging = true;
+    _lagSince = runtime::Time::RealtimeSinceStartup() - LagTimeout;
+    runtime::Log::Warn("net", "no update for {} s: {}", LagTimeout,
+                       IsServer() ? "match frozen until the client's next one" : "connection warning shown");
 }
 
 // Side checks.

@@ -89,6 +89,8 @@ private:
     std::vector<runtime::Vector3> _receivedPositions;
     std::vector<runtime::Quaternion> _receivedRotations;
     std::optional<runtime::RoutineId> _lagRoutine;
+    bool _lagging = false;
+    double _lagSince = 0;  // real time the stream last stalled at, s
     runtime::EventHandle _onGameReady = 0, _onClockUpdate = 0;
     runtime::EventHandle _onWalkChanged = 0, _onAttackingChanged = 0;
     runtime::EventHandle _sendNewRound = 0, _sendReplay = 0, _sendWinner = 0, _sendSound = 0, _sendBlood = 0;
