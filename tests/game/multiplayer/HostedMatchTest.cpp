@@ -118,7 +118,9 @@ TEST_F(HostSide, SoundsSplashesReplayWinnerAndNewRoundReachTheClient) {
 
 TEST_F(HostSide, SilenceFreezesTheHostWithAWarningAndTheNextUpdateResumes) {
     const auto warning = [&] { return match.Game().ConnectionIssues->ActiveSelf(); };
-    StreamUntil([] { return false; }, 20);
+    StreamUntil([] { return false; }, 10);
+    runtime::Time::SetTimeScale(0);  // whatever set it, the next update restores the game speed
+    StreamUntil([] { return false; }, 10);
     EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), GameSpeed());
     EXPECT_FALSE(warning());
     ASSERT_TRUE(match.StepUntil([] { return runtime::Time::TimeScale() == 0; }, 20)) << "no update for 0.06 s";
