@@ -204,7 +204,7 @@ void NetworkPlayer::CmdUpdateDirection(int direction) {
     CallCommand(TypeName, "CmdUpdateDirection", std::int32_t{direction});
 }
 
-void NetworkPlayer::CmdUpdate() { SendCommand(TypeName, "CmdUpdate", *GetWriter()); }
+void NetworkPlayer::CmdUpdate() { CallCommand(TypeName, "CmdUpdate"); }
 
 void NetworkPlayer::CmdUpdateAttackingReceived(bool attacking) {
     if (!CommandSideOk("CmdUpdateAttacking")) return;
@@ -219,7 +219,7 @@ void NetworkPlayer::CmdUpdateDirectionReceived(std::int32_t direction) {
 
 // RPCs, on the client.
 
-void NetworkPlayer::RpcNewRound() { SendRpc(TypeName, "RpcNewRound", *GetWriter()); }
+void NetworkPlayer::RpcNewRound() { CallRpc(TypeName, "RpcNewRound"); }
 
 void NetworkPlayer::RpcReplay(bool value) { CallRpc(TypeName, "RpcReplay", value); }
 
