@@ -8,13 +8,17 @@
 namespace Assets::Scripts {
 
 runtime::net::NetworkManager& EnsureNetworkManager() {
-    if (auto* live = runtime::net::NetworkManager::Instance()) return *live;
-    runtime::Object& object = runtime::Object::Create("NetworkManager");
-    runtime::Object::DontDestroyOnLoad(object);
-    auto& manager = object.AddComponent<runtime::net::NetworkManager>();
-    object.AddComponent<runtime::net::NetworkDiscovery>();
-    manager.PlayerTemplate = [](runtime::Object& player) { player.AddComponent<NetworkPlayer>(); };
-    return manager;
+    auto* manager = runtime::net::NetworkManager::Instance();
+    if (!manager) {
+        runtime::Object& object = runtime::Object::Create("NetworkManager");
+        runtime::Object::DontDestroyOnLoad(object);
+        manager = &object.AddComponent<runtime::net::NetworkManager>();
+    }
+    // A manager made elsewhere gets the game's pieces too.
+    if (!manager->GetComponent<runtime::net::NetworkDiscovery>())
+        manager->GetObject().AddComponent<runtime::net::NetworkDiscovery>();
+    manager->PlayerTemplate = [](runtime::Object& player) { player.AddComponent<NetworkPlayer>(); };
+    return *manager;
 }
 
 }  // namespace Assets::Scripts

@@ -7,8 +7,8 @@ class NetworkManager;
 
 namespace Assets::Scripts {
 
-/// The "NetworkManager" object, made on first use (kept across scene loads): the manager, its
-/// discovery, and a player template that gives each connection's player a NetworkPlayer.
+/// The live manager, or a new persistent "NetworkManager" object; either way with a discovery
+/// component and a player template that gives each connection's player a NetworkPlayer.
 runtime::net::NetworkManager& EnsureNetworkManager();
 
 }  // namespace Assets::Scripts
