@@ -170,13 +170,14 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
             playEnd = std::chrono::steady_clock::now();
         }
         const std::optional<WinState> result = Result(game, options.Host);
-        if (result && options.Host) frames.Until(5, [&] { return game.EndMenu->ActiveSelf(); });
         const runtime::Json extra = {{"role", role}, {"result", ResultJson(result)}};
         emit(RoundReport(probe, 0, seconds, {.Round = round, .Winner = game.Winner(), .Decided = result.has_value()}, extra));
         ++played;
         draws += result == WinState::Draw;
         undecided += !result;
         if (result) ++results[ResultJson(result).get<std::string>()];
+        // Reported at the decision: a client that leaves after its last round clears the wins.
+        if (result && options.Host) frames.Until(5, [&] { return game.EndMenu->ActiveSelf(); });
         if (options.Host && round < options.Rounds && !otherSideGone) game.Continue();
     }
     const double wall = std::max(std::chrono::duration<double>(playEnd - playStart).count(), 1e-3);
