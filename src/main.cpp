@@ -14,6 +14,7 @@
 #include "runtime/render/Window.h"
 #include "scenes/GameScene.h"
 #include "scenes/HeadlessMatch.h"
+#include "scenes/HeadlessNetMatch.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/Scenes.h"
 
@@ -47,6 +48,9 @@ runtime::CommandLine DeclareOptions() {
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
         .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60; 120 a round with --rounds)")
         .Option("rounds", "N", "headless match: play N rounds through the match controller, one JSON line each")
+        .Flag("host", "headless: host a local-network match (see --port, --rounds); a bot plays this side")
+        .Option("join", "HOST:PORT", "headless: join a local-network match (see --rounds); a bot plays this side")
+        .Option("port", "P", "--host: the game's UDP port (default 7777; 0 picks a free one)")
         .Option("save-replay", "FILE", "headless match: write the round's replay to FILE")
         .Option("replay", "FILE", "open the replay FILE in the match scene (headless: play it once and report)")
         .Flag("dev", "developer tools in every scene: drag bodies with the mouse, fly the camera (O, W/A/S/D)")
@@ -115,11 +119,35 @@ int RunWindowed(const runtime::CommandLine& cli) {
     return 0;
 }
 
+void PrintLine(const std::string& line) {
+    fmt::print("{}\n", line);
+    std::fflush(stdout);
+}
+
+Scenes::HeadlessNetOptions NetFromOptions(const runtime::CommandLine& cli) {
+    Scenes::HeadlessNetOptions net{.Host = cli.Has("host"), .Rounds = int(cli.Integer("rounds", 1, 1, 10'000)),
+                                   .Seconds = cli.Number("seconds", 120, 0, 3600)};
+    if (const auto join = cli.Value("join")) {
+        const Scenes::JoinAddress address = Scenes::ParseJoinAddress(*join);
+        net.Address = address.Host;
+        net.Port = address.Port;
+    } else {
+        net.Port = static_cast<std::uint16_t>(cli.Integer("port", net.Port, 0, 65535));
+    }
+    return net;
+}
+
 int RunHeadless(const runtime::CommandLine& cli) {
     const long frames = cli.Integer("frames", 1000, 0, 100'000'000);
     const float dt = static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0));
+    const bool networked = cli.Has("host") || cli.Has("join");
+    const Scenes::HeadlessNetOptions net = networked ? NetFromOptions(cli) : Scenes::HeadlessNetOptions{};
     runtime::Application app({.Headless = true, .DataDirectory = {}});
     Scenes::RegisterAll(LaunchFromOptions(cli));
+    if (networked) {
+        Scenes::RunHeadlessNetMatch(net, PrintLine);
+        return 0;
+    }
     if (const auto replay = cli.Value("replay")) {
         fmt::print("{}\n", Scenes::RunHeadlessReplay(*replay));
         return 0;
@@ -132,8 +160,7 @@ int RunHeadless(const runtime::CommandLine& cli) {
                                                  .Seconds = cli.Number("seconds", rounds ? 120 : 60, 0, 3600),
                                                  .SaveReplay = cli.Value("save-replay").value_or("")};
         if (rounds)
-            Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1, 1, 10'000)),
-                                      [](const std::string& line) { fmt::print("{}\n", line); std::fflush(stdout); });
+            Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1, 1, 10'000)), PrintLine);
         else
             fmt::print("{}\n", Scenes::RunHeadlessMatch(match));
         return 0;
@@ -165,6 +192,9 @@ int main(int argc, char** argv) {
         }
         if (cli.Has("headless") && cli.Has("screenshot"))
             throw runtime::CommandLineError("--screenshot needs a window; drop --headless");
+        if (cli.Has("host") && cli.Has("join")) throw runtime::CommandLineError("--host and --join exclude each other");
+        if (!cli.Has("headless") && (cli.Has("host") || cli.Has("join")))
+            throw runtime::CommandLineError("--host and --join are headless runs; windowed play goes through the menu");
         if (cli.Has("headless") && cli.Has("record")) throw runtime::CommandLineError("--record needs a window; drop --headless");
         return cli.Has("headless") ? RunHeadless(cli) : RunWindowed(cli);
     } catch (const runtime::CommandLineError& e) {

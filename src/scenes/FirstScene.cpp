@@ -1,6 +1,7 @@
 #include "scenes/FirstScene.h"
 
 #include "game/match/loading.h"
+#include "game/multiplayer/NetworkSetup.h"
 #include "runtime/core/Object.h"
 #include "scenes/EffectsBuilder.h"
 #include "scenes/MenuKit.h"
@@ -11,6 +12,7 @@ namespace Scenes {
 // the next scene starts its own would bring that scene up twice.
 void BuildFirst(runtime::Scene& scene) {
     EnsureAudioManager(scene);
+    Assets::Scripts::EnsureNetworkManager();  // persistent: the local-network menu and match use it
     MenuKit::BackdropCamera(scene);
     scene.CreateObject("Loading").AddComponent<Assets::Scripts::loading>();
 }

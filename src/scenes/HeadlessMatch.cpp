@@ -98,6 +98,18 @@ std::string RunHeadlessReplay(const std::string& path, float frameTime) {
 
 namespace Scenes {
 
+std::string RoundReport(const MatchProbe& probe, unsigned seed, double seconds, const RoundResult& result,
+                        const runtime::Json& extra) {
+    runtime::Json line = runtime::Json::parse(probe.Report(seed, seconds));
+    line["round"] = result.Round;
+    line["winner"] = result.Winner ? runtime::Json(result.Winner->Name) : runtime::Json();
+    line["draw"] = result.Decided && !result.Winner;
+    line["decided"] = result.Decided;
+    line["wins"] = WinsJson();
+    line.update(extra);
+    return line.dump();
+}
+
 void RunHeadlessRounds(const HeadlessMatchOptions& options, int rounds, const std::function<void(const std::string&)>& emit) {
     auto& app = runtime::Application::Instance();
     GameUI::Wins.clear();
@@ -121,13 +133,8 @@ void RunHeadlessRounds(const HeadlessMatchOptions& options, int rounds, const st
         const double seconds = runtime::Time::GameTime() - start;
         const bool decided = GameUI::WinnerDetermined;
         if (decided) FramesUntil(options, MaxEndScreenFrames, [&] { return game.EndMenu->ActiveSelf(); });
-        runtime::Json line = runtime::Json::parse(probe.Report(options.Seed == 0 ? 0 : options.Seed + round - 1, seconds));
-        line["round"] = round;
-        line["winner"] = winner ? runtime::Json(winner->Name) : runtime::Json();
-        line["draw"] = decided && !winner;
-        line["decided"] = decided;
-        line["wins"] = WinsJson();
-        emit(line.dump());
+        emit(RoundReport(probe, options.Seed == 0 ? 0 : options.Seed + round - 1, seconds,
+                         {.Round = round, .Winner = winner, .Decided = decided}));
         if (!options.SaveReplay.empty() && ReplayManager::Instance)
             Assets::Scripts::ReplayFile::Save(ReplayManager::Instance->ActiveReplay, options.SaveReplay);
         ++played;

@@ -1,10 +1,18 @@
 #pragma once
 // A match run without a window for tuning and tests: the "Game" scene with no input, with a
 // held forward key, or with a bot on each side, until a fighter fails or time runs out.
+#include "runtime/storage/Json.h"
+
 #include <functional>
 #include <string>
 
+namespace Assets::Scripts {
+class Wrestler;
+}
+
 namespace Scenes {
+
+class MatchProbe;
 
 struct HeadlessMatchOptions {
     enum class Control { Idle, Forward, BotVsBot };
@@ -20,6 +28,17 @@ std::string RunHeadlessMatch(const HeadlessMatchOptions& options);
 /// Plays the replay file through once in the "Game" scene; returns its one-line JSON report.
 /// Throws ReplayFileError, before the scene loads, for a file it cannot read.
 std::string RunHeadlessReplay(const std::string& path, float frameTime = 0.01f);
+
+struct RoundResult {
+    int Round = 0;
+    const Assets::Scripts::Wrestler* Winner = nullptr;  ///< nullptr for a draw or an undecided round
+    bool Decided = false;
+};
+
+/// The JSON line of one round: the probe's report, the round, winner, draw, decided, the win
+/// table, then `extra`'s fields.
+std::string RoundReport(const MatchProbe& probe, unsigned seed, double seconds, const RoundResult& result,
+                        const runtime::Json& extra = runtime::Json::object());
 
 /// Plays `rounds` rounds through the match controller, each a reload of "Game" by its next-round
 /// action; a round nobody ends within `options.Seconds` is undecided. Hands `emit` one JSON line

@@ -302,6 +302,11 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     BuildSettingsMenu(scene, ui, hud, game);
     game.LoadingText = &ui.Caption(ui.Stretch(hud, "Loading", {0, 0}, {1, 0}, {0, 30}, {-40, 90}), "Loading...", 34, Muted,
                                    TextAnchor::LowerRight);
+    Object& warning = ui.Rect(hud, "ConnectionIssues", {0.5f, 1}, {-330, -220}, {330, -146});
+    Layout::Fill(warning, Frame, 26);
+    ui.Caption(warning, "Connection issues…", 38, Gold, TextAnchor::MiddleCenter);
+    warning.SetActive(false);  // shown while the network stream stalls
+    game.ConnectionIssues = &warning;
     return game;
 }
 

@@ -3,6 +3,7 @@
 #include "game/match/MenuCamera.h"
 #include "game/multiplayer/ButtonWrapper.h"
 #include "game/multiplayer/MenuNetworkDiscovery.h"
+#include "game/multiplayer/NetworkSetup.h"
 #include "runtime/core/Object.h"
 #include "runtime/net/NetworkDiscovery.h"
 #include "runtime/net/NetworkManager.h"
@@ -11,7 +12,6 @@
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
 #include "scenes/MenuKit.h"
-#include "scenes/NetworkBuilder.h"
 
 #include <fmt/format.h>
 
@@ -53,7 +53,7 @@ std::string PortHint(const runtime::net::NetworkManager& network) {
 }  // namespace
 
 void BuildNetworkScreen(runtime::Scene& scene, Object& panel, Assets::Scripts::MenuCamera& camera) {
-    const runtime::net::NetworkManager& network = EnsureNetworkManager(scene);
+    const runtime::net::NetworkManager& network = Assets::Scripts::EnsureNetworkManager();
     auto& menu = panel.AddComponent<Assets::Scripts::MenuNetworkDiscovery>();
     menu.Camera = &camera;
 

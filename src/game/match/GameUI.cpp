@@ -15,6 +15,8 @@
 #include "runtime/core/Object.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/core/Time.h"
+#include "runtime/net/NetworkDiscovery.h"
+#include "runtime/net/NetworkManager.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/EventTrigger.h"
@@ -56,7 +58,8 @@ void GameUI::OnStart() {
         wrestler->Health->OnHealthChanged.Add([bar](float health) {
             if (bar) bar->SetFillAmount(health / 100);
         });
-        wrestler->Locomotion->OnFell.Add([this](WrestlerLocomotion* locomotion) { Lost(locomotion->Wrestler); });
+        if (IsRoundAuthority())
+            wrestler->Locomotion->OnFell.Add([this](WrestlerLocomotion* locomotion) { Lost(locomotion->Wrestler); });
     }
     WireButtons();
     ChooseControls();
@@ -69,9 +72,11 @@ void GameUI::OnStart() {
 }
 
 void GameUI::WireButtons() {
-    // Only the round authority decides and moves on; with no network play this device is it.
-    if (ContinueButton) ContinueButton->OnClick.Add([this] { Continue(); });
-    if (ReplayButton) ReplayButton->OnClick.Add([this] { Replay(); });
+    // Only the round authority decides and moves on; a network client follows the host.
+    if (IsRoundAuthority()) {
+        if (ContinueButton) ContinueButton->OnClick.Add([this] { Continue(); });
+        if (ReplayButton) ReplayButton->OnClick.Add([this] { Replay(); });
+    }
     for (const Ref<runtime::ui::Button>& button : MenuButtons)
         if (button) button->OnClick.Add([this] { Menu(); });
     for (const Ref<runtime::ui::Button>& button : PauseButtons)
@@ -103,12 +108,23 @@ void GameUI::ShowControls(bool shown) {
 
 void GameUI::OnUpdate() {
     if (!KeyEmulation::GetKeyDown(runtime::input::KeyCode::Escape)) return;
-    if (_inSettings)
+    if (_inSettings) {
         Settings();
-    else if (!_inReplay)
+    } else if (!_inReplay) {
         Pause();
-    else
+    } else if (IsRoundAuthority()) {
         Replay();
+    } else {
+        // A client watching the host's replay pauses only its own view.
+        Paused = !(PauseMenu && PauseMenu->ActiveSelf());
+        Show(PauseMenu, Paused);
+        SetBigText(Paused ? "Paused" : "");
+    }
+}
+
+bool GameUI::IsRoundAuthority() {
+    const auto* network = runtime::net::NetworkManager::Instance();
+    return !MultiPlayerGame || (network && network->IsServerActive());
 }
 
 void GameUI::Lost(Wrestler* loser) {
@@ -127,6 +143,7 @@ runtime::Routine GameUI::WinCoroutine(Wrestler* winner) {
         SetBigText(_winString);
         OnWinnerDetermined.Raise(nullptr);
     } else {
+        _winner = winner;
         CountWin(*winner);
         _winString = winner->Name + " wins!";
         SetBigText(_winString);
@@ -135,6 +152,24 @@ runtime::Routine GameUI::WinCoroutine(Wrestler* winner) {
     co_await runtime::WaitForSecondsRealtime{EndScreenDelay};
     // After a win under an open pause menu the end menu waits for the pause to lift.
     if (draw || !Paused) DisplayEndScreen();
+}
+
+void GameUI::WinnerClient(WinState winState) {
+    RoundEnded = true;
+    Wrestler* winner = winState == WinState::ClientWon ? LeftWrestler.Get()
+                       : winState == WinState::HostWon ? RightWrestler.Get()
+                                                       : nullptr;
+    WinnerDetermined = true;
+    if (!winner) {
+        _winString = "Draw!";
+        SetBigText(_winString);
+        return;
+    }
+    _winner = winner;
+    CountWin(*winner);
+    _winString = winner->Name + " wins!";
+    SetBigText(_winString);
+    if (!Paused) DisplayEndScreen();
 }
 
 void GameUI::CountWin(const Wrestler& winner) {
@@ -151,7 +186,7 @@ void GameUI::UpdateWins() {
 
 void GameUI::DisplayEndScreen() {
     SetBigText(_winString);
-    Show(EndMenu, true);
+    if (IsRoundAuthority()) Show(EndMenu, true);
     ShowControls(false);
 }
 
@@ -159,8 +194,10 @@ void GameUI::Pause() {
     Paused = !Paused;
     Show(PauseMenu, Paused);
     SetBigText(Paused ? "Paused" : RoundEnded ? _winString : "");
-    Show(EndMenu, !Paused && RoundEnded);
-    ApplyTimeScale(Paused);
+    if (IsRoundAuthority()) {
+        Show(EndMenu, !Paused && RoundEnded);
+        ApplyTimeScale(Paused);
+    }
     ShowControls(!Paused && !RoundEnded);
 }
 
@@ -176,7 +213,7 @@ void GameUI::Settings() {
 
 void GameUI::Replay() {
     _inReplay = !_inReplay;
-    Show(EndMenu, !_inReplay);
+    if (IsRoundAuthority()) Show(EndMenu, !_inReplay);
     SetBigText(_inReplay ? "" : _winString);
     for (const Ref<runtime::ui::Button>& button : PauseButtons)
         if (button) button->GetObject().SetActive(!_inReplay);
@@ -186,7 +223,8 @@ void GameUI::Replay() {
     if (_inReplay) {
         if (ReplayManager::Instance) {
             ReplayManager::Instance->StopRecording();
-            ReplayManager::Instance->StartPlaying();
+            // A network client shows the host's playback through the pose stream.
+            if (IsRoundAuthority()) ReplayManager::Instance->StartPlaying();
         }
         RecordButtonHandlers::PrepareForReplay();
     }
@@ -203,6 +241,11 @@ void GameUI::Menu() {
     SetBigText("");
     Wins.clear();
     Show(PauseMenu, false);
+    if (auto* network = runtime::net::NetworkManager::Instance()) {
+        network->Stop();
+        // The game left is no longer offered on the local network.
+        if (auto* discovery = network->GetComponent<runtime::net::NetworkDiscovery>()) discovery->StopDiscovery();
+    }
     bool menuBuilt = false;
     for (int i = 0; i < runtime::SceneManager::SceneCount(); ++i)
         menuBuilt = menuBuilt || runtime::SceneManager::SceneName(i) == "Menu";

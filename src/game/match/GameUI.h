@@ -4,6 +4,7 @@
 // state below. It decides the round at the first fall, counts wins per fighter name, and runs
 // the interface: health bars, win counts, the central text, pause and the end-of-round menu.
 #include "game/frame/IOnStart.h"
+#include "game/multiplayer/WinState.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 
@@ -81,6 +82,12 @@ public:
     void Replay(bool value);
     void Menu();
     void Continue();
+    /// Network client: shows the host's result (the client's own fighter is on the left).
+    void WinnerClient(WinState winState);
+    /// Decides rounds here: any device outside network play, else only the host.
+    static bool IsRoundAuthority();
+    /// This round's winner once decided; nullptr before and after a draw.
+    Wrestler* Winner() const { return _winner.Get(); }
 
     const std::string& WinString() const { return _winString; }
     bool InReplay() const { return _inReplay; }
@@ -100,6 +107,7 @@ private:
     static void Show(const runtime::Ref<runtime::Object>& object, bool shown);
 
     std::string _winString;
+    runtime::Ref<Wrestler> _winner;
     bool _inReplay = false;
     bool _inSettings = false;
     runtime::EventHandle _onUpdate = 0;

@@ -59,6 +59,8 @@ public:
 
     void Flush() override { enet_host_flush(_host); }
 
+    TransportTraffic Traffic() const override { return {_host->totalSentData, _host->totalReceivedData}; }
+
     void Disconnect(PeerId peer) override {
         const auto found = _peers.find(peer);
         if (found == _peers.end()) return;

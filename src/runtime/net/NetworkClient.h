@@ -33,6 +33,8 @@ public:
     void Disconnect();
     bool IsConnected() const { return _connected; }
     bool IsLocal() const { return _local != nullptr; }
+    /// Wire totals; zero for the host's own client, which never touches the wire.
+    TransportTraffic Traffic() const { return _transport ? _transport->Traffic() : TransportTraffic{}; }
 
 private:
     void OnPeerConnected(PeerId peer) override;

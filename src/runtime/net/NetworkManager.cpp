@@ -85,6 +85,11 @@ void NetworkManager::Poll() {
     }
 }
 
+TransportTraffic NetworkManager::Traffic() const {
+    if (_server) return _server->Traffic();
+    return _client ? _client->Traffic() : TransportTraffic{};
+}
+
 NetworkIdentity* NetworkManager::FindObject(NetId id) const {
     const auto found = _objects.find(id);
     return found == _objects.end() ? nullptr : found->second.Get();

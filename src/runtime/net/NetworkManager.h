@@ -49,6 +49,9 @@ public:
     /// The port the host listens on (useful with Settings.Port 0); 0 when not hosting.
     std::uint16_t ServerPort() const { return _server ? _server->Port() : 0; }
 
+    /// Bytes this device has put on and taken off the wire since it started hosting or joining.
+    TransportTraffic Traffic() const;
+
     /// The spawned player object with this net id, or nullptr.
     NetworkIdentity* FindObject(NetId id) const;
     std::vector<NetworkIdentity*> Objects() const;

@@ -40,6 +40,7 @@ public:
     /// The port actually listened on.
     std::uint16_t Port() const { return _transport->LocalPort(); }
     std::size_t ConnectionCount() const { return _connections.size(); }
+    TransportTraffic Traffic() const { return _transport->Traffic(); }
 
 private:
     void OnPeerConnected(PeerId peer) override;

@@ -21,6 +21,12 @@ public:
     virtual void OnPeerMessage(PeerId peer, std::span<const std::uint8_t> bytes) = 0;
 };
 
+/// Bytes on the wire (UDP payloads, the transport's own headers and acknowledgements included).
+struct TransportTraffic {
+    std::uint64_t SentBytes = 0;
+    std::uint64_t ReceivedBytes = 0;
+};
+
 struct TransportOptions {
     /// Peers that stop acknowledging for this long are dropped, ms.
     std::uint32_t TimeoutMs = 5000;
@@ -48,6 +54,8 @@ public:
     virtual std::uint16_t LocalPort() const = 0;
     /// The peer's address in dotted text form, or "" for an unknown peer.
     virtual std::string PeerAddress(PeerId peer) const = 0;
+    /// Totals since the transport was made.
+    virtual TransportTraffic Traffic() const = 0;
 };
 
 }  // namespace runtime::net

@@ -330,4 +330,14 @@ TEST_F(NetworkSession, HostThatNeverAnswersTimesOut) {
     EXPECT_FALSE(client.IsClientActive());
 }
 
+TEST_F(NetworkSession, TrafficCountsTheWireBytesBothWays) {
+    Connect();
+    const TransportTraffic hostBefore = host.Traffic(), clientBefore = client.Traffic();
+    Copy(host, Player(client, true)).CallRpc("TestPlayer", "RpcNote", std::string(2000, 'x'), std::vector<float>{});
+    ASSERT_TRUE(PollUntil([&] { return !Player(client, true).Notes.empty(); }));
+    EXPECT_GE(host.Traffic().SentBytes - hostBefore.SentBytes, 2000u);
+    EXPECT_GE(client.Traffic().ReceivedBytes - clientBefore.ReceivedBytes, 2000u);
+    EXPECT_LT(client.Traffic().ReceivedBytes - clientBefore.ReceivedBytes, 2400u) << "one message and its headers";
+}
+
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// The game's networking manager: one persistent object for the whole run, so that the player
+// objects and discovery outlive every scene.
+namespace runtime::net {
+class NetworkManager;
+}
+
+namespace Assets::Scripts {
+
+/// The live manager, or a new persistent "NetworkManager" object; either way with a discovery
+/// component and a player template that gives each connection's player a NetworkPlayer.
+runtime::net::NetworkManager& EnsureNetworkManager();
+
+}  // namespace Assets::Scripts
