@@ -46,6 +46,8 @@ runtime::CommandLine DeclareOptions() {
         .Flag("vs-computer", "the computer drives the right fighter")
         .Flag("idle", "headless match with no input for either fighter")
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
+        .Flag("walk", "headless match with the left fighter holding its forward key, the other idle")
+        .Option("dismember", "N", "headless match: limbs tear at N (the settings' threshold, 500..10000)")
         .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60; 120 a round with --rounds)")
         .Option("rounds", "N", "headless match: play N rounds through the match controller, one JSON line each")
         .Flag("host", "headless: host a local-network match (see --port, --rounds); a bot plays this side")
@@ -152,13 +154,15 @@ int RunHeadless(const runtime::CommandLine& cli) {
         fmt::print("{}\n", Scenes::RunHeadlessReplay(*replay));
         return 0;
     }
-    if (cli.Has("idle") || cli.Has("bot-vs-bot")) {
+    if (cli.Has("idle") || cli.Has("bot-vs-bot") || cli.Has("walk")) {
         using Control = Scenes::HeadlessMatchOptions::Control;
         const bool rounds = cli.Has("rounds");
+        const Control drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : cli.Has("walk") ? Control::Forward : Control::Idle;
         const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
-                                                 .Drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : Control::Idle,
+                                                 .Drive = drive,
                                                  .Seconds = cli.Number("seconds", rounds ? 120 : 60, 0, 3600),
-                                                 .SaveReplay = cli.Value("save-replay").value_or("")};
+                                                 .SaveReplay = cli.Value("save-replay").value_or(""),
+                                                 .DismemberThreshold = static_cast<float>(cli.Number("dismember", 0, 500, 10000))};
         if (rounds)
             Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1, 1, 10'000)), PrintLine);
         else

@@ -12,9 +12,19 @@ namespace {
 // so the hip drives tip the trunk further the way it already leans. The fighter's head pull
 // outweighs that; the rig has none, and with the wrestler's body it folds back at the hips and
 // topples over its short heels within about a second. So the rig's legs push less, its trunk
-// leans back onto a nearer stop at the hips, and it stands on long heels.
-constexpr float LegDriveScale = 0.3f;      // hip and knee drives: still carry the body
-constexpr float HipExtension = 15;         // degrees the thigh may swing back from the trunk (30 in the file)
+// leans back onto a nearer stop at the hips, and it stands on long heels. The drives are set
+// outright rather than scaled from the file, so tuning the fighter leaves the rig standing.
+struct Drive {
+    float Spring = 0;        // N·m/rad
+    float Damper = 0;        // N·m·s/rad
+    float MaximumForce = 0;  // N·m
+};
+constexpr Drive LegDrive{.Spring = 1200, .Damper = 60, .MaximumForce = 1200};     // hips and knees
+constexpr Drive TrunkDrive{.Spring = 3000, .Damper = 150, .MaximumForce = 3000};  // spine and chest
+constexpr float AnkleDamper = 75;          // N·m·s/rad
+constexpr float AnkleTwist = 30;           // degrees either way
+constexpr float KneeOverextension = 5;     // degrees
+constexpr float HipExtension = 15;         // degrees the thigh may swing back from the trunk
 constexpr float FootLength = 0.4f;         // m, toe to heel
 constexpr float FootCentreBehind = 0.08f;  // m behind the ankle: the heel reaches 0.28 m back
 constexpr float TrunkBend = 8;             // degrees forward at the spine and at the chest, so the chest
@@ -22,10 +32,10 @@ constexpr float TrunkBend = 8;             // degrees forward at the spine and a
 
 bool StartsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
 
-void ScaleDrive(CharacterDefinition::Joint& joint, float scale) {
-    joint.Spring *= scale;
-    joint.Damper *= scale;
-    joint.MaximumForce *= scale;
+void SetDrive(CharacterDefinition::Joint& joint, const Drive& drive) {
+    joint.Spring = drive.Spring;
+    joint.Damper = drive.Damper;
+    joint.MaximumForce = drive.MaximumForce;
 }
 
 }  // namespace
@@ -34,13 +44,19 @@ CharacterDefinition BalanceRigCharacter() {
     CharacterDefinition character = CharacterDefinition::Load(CharacterDefinition::Bundled("wrestler"));
     for (CharacterDefinition::Part& part : character.Parts) {
         const std::string& name = part.Name;
-        if (name == "Spine" || name == "Chest") part.RestRotation.x += TrunkBend;
+        const bool trunk = name == "Spine" || name == "Chest";
+        if (trunk) part.RestRotation.x += TrunkBend;
         if (!part.ToParent) continue;
         CharacterDefinition::Joint& joint = *part.ToParent;
-        if (StartsWith(name, "UpperLeg") || StartsWith(name, "LowerLeg")) ScaleDrive(joint, LegDriveScale);
+        if (trunk) SetDrive(joint, TrunkDrive);
+        if (StartsWith(name, "UpperLeg") || StartsWith(name, "LowerLeg")) SetDrive(joint, LegDrive);
         // The joint reads a thigh turned back by θ as −θ.
         if (StartsWith(name, "UpperLeg")) joint.LowTwist = -HipExtension;
+        if (StartsWith(name, "LowerLeg")) joint.HighTwist = KneeOverextension;
         if (StartsWith(name, "Foot")) {
+            joint.Damper = AnkleDamper;
+            joint.LowTwist = -AnkleTwist;
+            joint.HighTwist = AnkleTwist;
             part.Collider.Size.y = FootLength;  // the rig frame's +y points to the back
             part.Collider.Center.y = FootCentreBehind;
         }

@@ -32,9 +32,6 @@ namespace {
 
 constexpr float GuardDrop = -0.35f;  // m, along the chest's up axis
 constexpr float MaxSpin = 25;        // rad/s: the engine's default of 7 would cap a punch at walking pace
-// The arm joints see the chest as this much heavier than it is (an inverse-mass scale), so a thrown
-// hand swings the arm about a steady shoulder instead of dragging the whole fighter after it.
-constexpr float ArmConnectedMassScale = 0.35f;
 
 /// How much a blow to the part hurts; a low value also makes the part a good weapon, since the
 /// damage a hit deals grows with (1 − the hitting part's sensitivity). A blow sounds and bleeds
@@ -46,8 +43,6 @@ float SensitivityOf(const std::string& part) {
     if (part.rfind("Foot", 0) == 0) return 0.05f;  // every step lands on the mat: stepping must not hurt
     return 0.4f;
 }
-
-bool IsArm(const std::string& part) { return part.find("Arm") != std::string::npos || part.rfind("Hand", 0) == 0; }
 
 struct Palette {
     std::shared_ptr<Material> skin, shirt, trunks, gloves;
@@ -83,7 +78,6 @@ Wrestler& BuildFighter(const CharacterDefinition& character, const FighterSetup&
         part->Owner = &wrestler;
         part->DamageSensitivity = SensitivityOf(part->Name);
         part->Body->SetMaxAngularVelocity(MaxSpin);
-        if (IsArm(part->Name)) part->JointWrapper()->SetConnectedMassScale(ArmConnectedMassScale);
         part->GetObject().SetLayer(setup.Layer);
         AddPartLook(*part, MaterialFor(part->Name, palette));
     }

@@ -37,6 +37,9 @@ using namespace Assets::Scripts;
 namespace {
 
 constexpr float StartDistance = 2.2f;  // each fighter's hips from the centre, m
+// A little above the usual 10: the head pull then carries most of the weight but not all of it,
+// so the fighters stand on their feet instead of bobbing up off them.
+constexpr runtime::Vector3 RingGravity{0, -11, 0};  // m/s²
 
 Object& BuildView(runtime::Scene& scene, bool renderFluid) {
     Object& camera = scene.CreateObject("Main Camera");
@@ -71,7 +74,7 @@ void AddBot(Wrestler& driven, Wrestler& opponent, bool mirror) {
 }  // namespace
 
 void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
-    scene.CreateObject("ScenePhysics").AddComponent<ScenePhysics>();
+    scene.CreateObject("ScenePhysics").AddComponent<ScenePhysics>().Gravity = RingGravity;
     runtime::physics::Physics::IgnoreLayerCollision(GameLayers::Blood, GameLayers::Blood);
     BuildRing(scene);
     for (Object* o : scene.RootObjects())

@@ -4,6 +4,7 @@
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayManager.h"
 #include "game/replay/ReplayOpener.h"
+#include "game/settings/SettingsManager.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/app/Application.h"
@@ -11,6 +12,7 @@
 #include "runtime/core/SceneManager.h"
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
+#include "runtime/physics/RigidBody.h"
 #include "runtime/storage/Json.h"
 #include "scenes/MatchProbe.h"
 
@@ -22,6 +24,7 @@ namespace Scenes {
 
 using Assets::Scripts::GameUI;
 using Assets::Scripts::ReplayManager;
+using Assets::Scripts::SettingsManager;
 using Assets::Scripts::Wrestler;
 
 namespace {
@@ -54,6 +57,14 @@ ReplayManager& AwaitReplayManager(runtime::Application& app, float frameTime) {
     return *ReplayManager::Instance;
 }
 
+// The settings are read when the round starts, so the threshold goes in afterwards, the way the
+// settings slider changes it.
+void ApplyDismemberThreshold(runtime::Application& app, const HeadlessMatchOptions& options) {
+    for (long i = 0; i < BootstrapFrames && !GameUI::Instance; ++i) app.Frame(options.FrameTime);
+    SettingsManager::Current.DismemberThreshold = options.DismemberThreshold;
+    SettingsManager::OnDismemberChanged.Raise(options.DismemberThreshold);
+}
+
 }  // namespace
 
 std::string RunHeadlessMatch(const HeadlessMatchOptions& options) {
@@ -61,11 +72,16 @@ std::string RunHeadlessMatch(const HeadlessMatchOptions& options) {
     runtime::SceneManager::LoadScene("Game");
     app.Frame(options.FrameTime);  // the scene loads at the end of this frame
     auto& probe = runtime::Object::Create("MatchProbe").AddComponent<MatchProbe>();
-    if (options.Drive == HeadlessMatchOptions::Control::Forward)
+    if (options.Drive == HeadlessMatchOptions::Control::Forward) {
+        // Only the left fighter walks: the other stands, so the walk is measured on its own.
+        Wrestler* left = nullptr;
         for (Wrestler* w : runtime::Object::FindObjectsOfType<Wrestler>())
-            runtime::input::Input::InjectKeyDown(w->Locomotion->WalkForward);
+            if (!left || w->Locomotion->Hips->Position().x < left->Locomotion->Hips->Position().x) left = w;
+        if (left) runtime::input::Input::InjectKeyDown(left->Locomotion->WalkForward);
+    }
     ReplayManager& replay = AwaitReplayManager(app, options.FrameTime);
     replay.StartRecording();  // the match controller restarts it at its own start
+    if (options.DismemberThreshold > 0) ApplyDismemberThreshold(app, options);
     const double start = runtime::Time::GameTime();
     while (runtime::Time::GameTime() - start < options.Seconds && !probe.AnyFailed() && !app.QuitRequested())
         app.Frame(options.FrameTime);

@@ -1,6 +1,7 @@
 #pragma once
-// A match run without a window for tuning and tests: the "Game" scene with no input, with a
-// held forward key, or with a bot on each side, until a fighter fails or time runs out.
+// A match run without a window for tuning and tests: the "Game" scene with no input, with the
+// left fighter holding its forward key, or with a bot on each side, until a fighter fails or time
+// runs out.
 #include "runtime/storage/Json.h"
 
 #include <functional>
@@ -21,6 +22,9 @@ struct HeadlessMatchOptions {
     double Seconds = 60;          ///< of game time
     float FrameTime = 1.0f / 60;  ///< s
     std::string SaveReplay = {};  ///< when set, the round's replay (of several, the last's) is written here
+    /// When above 0, the settings' dismemberment threshold (N/kg) is set to it once the round is
+    /// up, as the settings slider sets it.
+    float DismemberThreshold = 0;
 };
 
 /// Runs the match in the live (headless) application; returns its one-line JSON report.

@@ -1,8 +1,10 @@
 #pragma once
-// Watches a match for the headless harness: why each fighter failed, which sounds played and
-// how many splashes there were.
+// Watches a match for the headless harness: why each fighter failed, which sounds played, how
+// many splashes there were, how far each fighter's hips went toward its opponent and the hardest
+// pull any of its joints took while it stood.
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
+#include "runtime/core/Math.h"
 
 #include <map>
 #include <string>
@@ -20,6 +22,14 @@ public:
     std::map<std::string, int> Sounds;
     int Splashes = 0;
 
+    struct JointPeak {
+        float Force = 0;       ///< N
+        std::string Part = {};  ///< whose joint took it
+    };
+    /// The hardest pull on each fighter's joints while it had not failed.
+    std::map<const Assets::Scripts::Wrestler*, JointPeak> JointPeaks;
+    std::map<const Assets::Scripts::Wrestler*, runtime::Vector3> HipsStart;  ///< m
+
     bool AnyFailed() const;
     /// One JSON object with the fields of the headless report.
     std::string Report(unsigned seed, double seconds) const;
@@ -29,7 +39,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    runtime::EventHandle _onSound = 0, _onSplash = 0;
+    void SampleJoints();
+
+    runtime::EventHandle _onSound = 0, _onSplash = 0, _onStep = 0;
 };
 
 }  // namespace Scenes

@@ -56,6 +56,11 @@ protected:
         return done();
     }
     bool AnyFailed() const { return red->Locomotion->Failed || blue->Locomotion->Failed; }
+    /// The settings slider's lowest dismemberment threshold, applied as the slider applies it.
+    static void LowestDismemberThreshold() {
+        SettingsManager::Current.DismemberThreshold = 500;
+        SettingsManager::OnDismemberChanged.Raise(500.0f);
+    }
     static float Hips(const Wrestler& w, int axis) { return w.Locomotion->Hips->Position()[axis]; }
 };
 
@@ -78,6 +83,33 @@ TEST_F(Match, HoldingForwardWalksTowardTheOpponent) {
     Seconds(5);
     EXPECT_FALSE(red->Locomotion->Failed);
     EXPECT_GT(Hips(*red, 0) - startX, 1.5f) << "the red fighter starts at -x and faces +x";
+}
+
+TEST_F(Match, AtTheLowestThresholdWalkingTearsNothing) {
+    Load(5);
+    Seconds(1);
+    LowestDismemberThreshold();
+    runtime::input::Input::InjectKeyDown(red->Locomotion->WalkForward);
+    Seconds(5);
+    for (const Wrestler* w : {red, blue})
+        for (const auto& part : w->BodyParts->BodyParts) EXPECT_FALSE(part->Severed) << w->Name << " lost " << part->Name;
+}
+
+TEST_F(Match, AtTheLowestThresholdBlowsTearLimbs) {
+    int dismembered = 0;
+    const auto sound = AudioManager::OnPlaySound.Add([&](const std::string& name, bool, bool, float, float) { dismembered += name == "Dismember"; });
+    Load(2, true);
+    Seconds(1);
+    LowestDismemberThreshold();
+    const auto anySevered = [&] {
+        for (const Wrestler* w : {red, blue})
+            for (const auto& part : w->BodyParts->BodyParts)
+                if (part->Severed) return true;
+        return false;
+    };
+    EXPECT_TRUE(RunUntil(20, anySevered)) << "no limb torn in 20 s of bot fighting";
+    EXPECT_GT(dismembered, 0);
+    AudioManager::OnPlaySound.Remove(sound);
 }
 
 TEST_F(Match, BotsLandPunchesThatSoundBleedAndEndTheRound) {
