@@ -61,25 +61,17 @@ public:
     }
     Object& Stretch(Object& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin = {0, 0},
                     Vector2 offsetMax = {0, 0}) {
-        Object& o = _scene.CreateObject(name, &parent.GetTransform());
-        o.AddComponent<RectTransform>().Place(anchorMin, anchorMax, offsetMin, offsetMax);
-        return o;
+        return MenuKit::Element(_scene, name, parent, anchorMin, anchorMax, offsetMin, offsetMax);
     }
     static Image& Fill(Object& o, Color color, float cornerRadius, bool hit = false) {
-        auto& image = o.AddComponent<Image>();
-        image.SetColor(color);
-        image.SetCornerRadius(cornerRadius);
+        Image& image = MenuKit::Shape(o, color, cornerRadius);
         image.RaycastTarget = hit;
         return image;
     }
     Text& Caption(Object& parent, const std::string& content, float size, Color color, TextAnchor align) {
-        auto& text = Stretch(parent, "Text", {0, 0}, {1, 1}).AddComponent<Text>();
-        text.SetText(content);
-        text.SetFontSize(size);
-        text.SetColor(color);
-        text.SetAlignment(align);
+        Text& text = MenuKit::Label(_scene, parent, content, size, color, align);
+        text.GetObject().SetName("Text");
         text.SetWrap(false);
-        text.RaycastTarget = false;
         return text;
     }
     /// A rounded button that brightens and rounds up under the pointer.

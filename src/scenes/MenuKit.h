@@ -1,6 +1,6 @@
 #pragma once
-// The look shared by the start-up scenes and the menu: dark panels, one accent colour, large
-// bold type, and buttons that light up under the pointer.
+// The look shared by the start-up scenes, the menu and the match: dark panels, one accent
+// colour, large bold type, and buttons that light up under the pointer.
 #include "runtime/core/Math.h"
 #include "runtime/core/Scene.h"
 

@@ -16,6 +16,7 @@
 #include "runtime/ui/Slider.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/Toggle.h"
+#include "scenes/MenuKit.h"
 
 #include <cmath>
 #include <string>
@@ -41,26 +42,20 @@ public:
     explicit Builder(runtime::Scene& scene) : _scene(scene) {}
 
     Object& Element(const char* name, Object& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin, Vector2 offsetMax) {
-        Object& o = _scene.CreateObject(name, &parent.GetTransform());
-        o.AddComponent<RectTransform>().Place(anchorMin, anchorMax, offsetMin, offsetMax);
-        return o;
+        return MenuKit::Element(_scene, name, parent, anchorMin, anchorMax, offsetMin, offsetMax);
     }
 
-    Image& Shape(Object& o, Color color, float radius) {
-        auto& image = o.AddComponent<Image>();
-        image.SetColor(color);
-        image.SetCornerRadius(radius);
+    /// Unlike the menu's shapes, the demo's panels take the pointer, so clicks stop at them.
+    static Image& Shape(Object& o, Color color, float radius) {
+        Image& image = MenuKit::Shape(o, color, radius);
+        image.RaycastTarget = true;
         return image;
     }
 
     Text& Label(Object& parent, const char* name, const std::string& content, float size, Color color, TextAnchor align,
                 Vector2 anchorMin = {0, 0}, Vector2 anchorMax = {1, 1}, Vector2 offsetMin = {0, 0}, Vector2 offsetMax = {0, 0}) {
-        auto& text = Element(name, parent, anchorMin, anchorMax, offsetMin, offsetMax).AddComponent<Text>();
-        text.SetText(content);
-        text.SetFontSize(size);
-        text.SetColor(color);
-        text.SetAlignment(align);
-        text.RaycastTarget = false;
+        Text& text = MenuKit::Label(_scene, parent, content, size, color, align, anchorMin, anchorMax, offsetMin, offsetMax);
+        text.GetObject().SetName(name);
         return text;
     }
 
