@@ -19,6 +19,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/Light.h"
 #include "runtime/ui/Text.h"
+#include "scenes/AdsBuilder.h"
 #include "scenes/EffectsBuilder.h"
 #include "scenes/FighterBuilder.h"
 #include "scenes/MatchInterface.h"
@@ -100,6 +101,7 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     if (launch.BotVsBot) AddBot(left, right, true);
     GameUI& game = BuildMatchInterface(scene, {&left, {0.86f, 0.16f, 0.13f, 1}}, {&right, {0.16f, 0.38f, 0.92f, 1}},
                                        FollowFighters(camera, left, right));
+    BuildAds(scene);
     auto& replay = scene.CreateObject("ReplayManager").AddComponent<ReplayManager>();
     replay.Characters = {&left, &right};
     replay.PlaybackSpeed = 1;

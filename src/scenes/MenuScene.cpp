@@ -14,6 +14,7 @@
 #include "runtime/ui/Slider.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/Toggle.h"
+#include "scenes/AdsBuilder.h"
 #include "scenes/EffectsBuilder.h"
 #include "scenes/MenuKit.h"
 #include "scenes/RingBuilder.h"
@@ -221,6 +222,7 @@ void BuildMenu(runtime::Scene& scene) {
     menu.QuitScreen(commands);
     menu.PrivacyScreen();
     menu.SwitchByPlatform(flow.AddComponent<Assets::Scripts::CrossplatformSetup>());
+    BuildAds(scene);
     scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>().Check();
 }
 

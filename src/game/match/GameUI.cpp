@@ -3,6 +3,7 @@
 #include "game/effects/AudioManager.h"
 #include "game/frame/Clock.h"
 #include "game/match/GameCamera.h"
+#include "game/platform/GameAds.h"
 #include "game/platform/RecordButtonHandlers.h"
 #include "game/replay/ReplayManager.h"
 #include "game/settings/SettingsManager.h"
@@ -153,6 +154,8 @@ void GameUI::DisplayEndScreen() {
     SetBigText(_winString);
     Show(EndMenu, true);
     ShowControls(false);
+    // An advert may follow: after 30 s of play against the computer, after 60 s otherwise.
+    GameAds::TryShowAd(Bot::Enabled ? 30.0f : 60.0f);
 }
 
 void GameUI::Pause() {
