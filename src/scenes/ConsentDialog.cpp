@@ -52,14 +52,14 @@ Object& BuildConsentDialog(runtime::Scene& scene) {
     auto& gdpr = dialog.AddComponent<GDPR>();
     gdpr.PrivacyPolicyUrl = runtime::KeyValueStore::Instance().GetString(GDPR::PrivacyPolicySetting);
 
-    const Page main = MakePage(scene, dialog, "Your privacy", "", 760);
+    const Page main = MakePage(scene, dialog, "Your privacy", "", 660);
     gdpr.mainPanel = main.Face;
     gdpr.mainText = main.Explanation;
     Object& question = main.Face->GetObject();
-    MakeButton(scene, question, "Yes, personalise", {200, -260}, {480, 100}, true).OnClick.Add([&gdpr] { gdpr.onYesClick(); });
-    MakeButton(scene, question, "No, thanks", {-270, -260}, {340, 100}, false).OnClick.Add([&gdpr] { gdpr.onNoClick(); });
+    MakeButton(scene, question, "Yes, personalise", {200, -220}, {480, 100}, true).OnClick.Add([&gdpr] { gdpr.onYesClick(); });
+    MakeButton(scene, question, "No, thanks", {-270, -220}, {340, 100}, false).OnClick.Add([&gdpr] { gdpr.onNoClick(); });
     if (!gdpr.PrivacyPolicyUrl.empty())
-        MakeButton(scene, question, "Privacy policy", {0, -150}, {360, 70}, false).OnClick.Add([&gdpr] { gdpr.onPLClick(); });
+        MakeButton(scene, question, "Privacy policy", {0, -110}, {360, 64}, false).OnClick.Add([&gdpr] { gdpr.onPLClick(); });
     gdpr.yesPanel = &AnswerPage(scene, dialog, gdpr, "Thank you", "Adverts will be chosen to suit what you like.");
     gdpr.noPanel = &AnswerPage(scene, dialog, gdpr, "Understood",
                                "You will still see adverts between some rounds, only less personal ones.");

@@ -115,6 +115,8 @@ Object& BuildHouseAdvert(runtime::Scene& scene) {
     Object& tag = Element(scene, "Tag", advert, {0, 1}, {0, 1}, {80, -140}, {290, -76});
     Shape(tag, {1, 1, 1, 0.12f}, 32);
     Label(scene, tag, "Advert", 30, Muted, TextAnchor::MiddleCenter).SetBold(true);
+    Label(scene, advert, "Ringside is free to play: an advert between some rounds keeps it that way.", 28, Muted,
+          TextAnchor::LowerCenter, {0, 0}, {1, 0}, {80, 50}, {-80, 100});
     Pitch(scene, advert);
     Illustration(scene, advert);
     auto& ad = advert.AddComponent<Assets::Scripts::CustomAd>();
