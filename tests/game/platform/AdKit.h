@@ -42,6 +42,7 @@ public:
         std::vector<ScriptedForm*> Forms;  ///< every form built, in order (the game owns them)
         int Loads = 0;
         int Shows = 0;
+        int Closes = 0;
     };
     void RequestConsentInfoUpdate(const std::string&, runtime::device::ConsentInfoUpdateListener listener) override {
         _record->Update = std::move(listener);
@@ -63,6 +64,11 @@ public:
     void Load() override { ++_record->Loads; }
     bool IsLoaded() const override { return true; }
     void ShowAsDialog() override { ++_record->Shows; }
+    /// The player closes the form; like a real one it carries on after telling the game.
+    void Close(const runtime::device::Consent& consent) {
+        Listener.OnConsentFormClosed(consent);
+        ++_record->Closes;
+    }
 
     runtime::device::ConsentFormListener Listener;
 

@@ -128,7 +128,7 @@ TEST_F(FormFlow, IsShownWithTheDialogAndAKnownAnswerIsRecorded) {
     EXPECT_TRUE(bench->DialogShown());
     record->Forms.back()->Listener.OnConsentFormOpened();
     EXPECT_FALSE(bench->DialogShown()) << "the service's form replaces the backup dialog";
-    record->Forms.back()->Listener.OnConsentFormClosed({ConsentStatus::Personalized});
+    record->Forms.back()->Close({ConsentStatus::Personalized});
     EXPECT_EQ(Store().GetInt("consentAsked"), 1);
     EXPECT_EQ(GameAds::currentConsent->Status, ConsentStatus::Personalized);
     EXPECT_EQ(record->Forms.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(FormFlow, IsShownWithTheDialogAndAKnownAnswerIsRecorded) {
 TEST_F(FormFlow, AnUnansweredFormIsPreparedAfreshForTheNextAdvert) {
     record->Update.OnConsentInfoUpdated({ConsentStatus::Unknown});
     // The fresh form is built from inside the old form's own callback, which must survive it.
-    record->Forms.back()->Listener.OnConsentFormClosed({ConsentStatus::Unknown});
+    record->Forms.back()->Close({ConsentStatus::Unknown});
     EXPECT_EQ(Store().GetInt("consentAsked"), 0);
     EXPECT_EQ(record->Forms.size(), 2u);
     EXPECT_EQ(record->Loads, 2);
