@@ -69,6 +69,8 @@ public:
     virtual bool Show(int adTypes) = 0;
     /// Asks the player for the permissions the service wants; the answers go to `listener`.
     virtual void RequestAndroidMPermissions(PermissionListener listener) = 0;
+    /// The app has the focus back: adverts of `adTypes` carry on.
+    virtual void OnResume(int adTypes) = 0;
 };
 
 }  // namespace runtime::device

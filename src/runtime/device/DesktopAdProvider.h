@@ -4,6 +4,8 @@
 // holds every permission, so a permission prompt is answered "granted" at once.
 #include "runtime/device/AdProvider.h"
 
+#include <vector>
+
 namespace runtime::device {
 
 class DesktopAdProvider : public AdProvider {
@@ -20,6 +22,7 @@ public:
     void SetNonSkippableVideoCallbacks(NonSkippableVideoListener listener) override { _video = std::move(listener); }
     bool Show(int adTypes) override;
     void RequestAndroidMPermissions(PermissionListener listener) override;
+    void OnResume(int adTypes) override { _resumed.push_back(adTypes); }
 
     // What the game set up, for inspection.
     int Initializations() const { return _initializations; }
@@ -27,6 +30,7 @@ public:
     int AutoCachedTypes() const { return _autoCached; }
     const AdConsent& InitialConsent() const { return _consent; }
     AdLogLevel LogLevel() const { return _logLevel; }
+    const std::vector<int>& Resumed() const { return _resumed; }  ///< ad types of each resume, in order
 
 protected:
     const InterstitialListener& Interstitials() const { return _interstitial; }
@@ -40,6 +44,7 @@ private:
     AdConsent _consent;
     InterstitialListener _interstitial;
     NonSkippableVideoListener _video;
+    std::vector<int> _resumed;
 };
 
 }  // namespace runtime::device
