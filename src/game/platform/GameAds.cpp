@@ -2,6 +2,7 @@
 
 #include "game/frame/Clock.h"
 #include "game/match/GameUI.h"
+#include "runtime/app/ApplicationFocus.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/Time.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr const char* Tag = "ads";
 // A video replaces the interstitial once this many thresholds have passed since the last one.
 constexpr float VideoThresholds = 5;
+// The ad types the service carries on with when the app has the focus back.
+constexpr int ResumedTypes = 8;
 
 std::function<void()> Says(std::string line) {
     return [line = std::move(line)] { runtime::Log::Info(Tag, "{}", line); };
@@ -60,9 +63,15 @@ void GameAds::OnEnable() {
                      }});
     }
     _onUpdate = Clock::OnUpdate.Add([this] { OnUpdate(); });
+    _onFocus = runtime::ApplicationFocus::OnChanged.Add([](bool focused) {
+        if (focused) AdServices::Instance().Ads().OnResume(ResumedTypes);
+    });
 }
 
-void GameAds::OnDisable() { Clock::OnUpdate.Remove(_onUpdate); }
+void GameAds::OnDisable() {
+    Clock::OnUpdate.Remove(_onUpdate);
+    runtime::ApplicationFocus::OnChanged.Remove(_onFocus);
+}
 
 void GameAds::OnUpdate() {
     if (GameUI::RoundEnded) return;

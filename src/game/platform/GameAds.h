@@ -6,7 +6,8 @@
 // without a recorded consent also shows the consent form and the game's backup dialog.
 //
 // Stored ints: "consentAsked" (the service's form was answered), "backupConsentUsed" and
-// "backupAccepted" (the backup dialog's answer, read when enabled).
+// "backupAccepted" (the backup dialog's answer, read when enabled). When the app has the focus
+// back, the service is told to carry on.
 #include "game/platform/AdAppKey.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
@@ -61,6 +62,7 @@ private:
     static std::unique_ptr<runtime::device::ConsentForm> _retiredForm;
     std::minstd_rand _random{std::random_device{}()};
     runtime::EventHandle _onUpdate = 0;
+    runtime::EventHandle _onFocus = 0;
 };
 
 }  // namespace Assets::Scripts

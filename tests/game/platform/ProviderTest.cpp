@@ -6,12 +6,14 @@
 #include "game/platform/AdAppKey.h"
 #include "game/platform/GDPR.h"
 #include "game/platform/GameAds.h"
+#include "runtime/app/ApplicationFocus.h"
 #include "runtime/device/AdServices.h"
 #include "runtime/storage/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 using namespace Assets::Scripts;
 using ads_tests::AdsBench;
@@ -41,6 +43,17 @@ TEST(AdProvider, AServiceWithInventoryShowsItsAdvertInstead) {
     EXPECT_EQ(log.Count("StockedAds. Interstitial closed"), 1);
     EXPECT_EQ(log.Count("NonSkippable Video, finished:False"), 1);
     EXPECT_EQ(log.Count("WRITE_EXTERNAL_STORAGE permission granted"), 1) << "the recorded answer asks for permissions";
+}
+
+TEST(AdProvider, ResumesWhenTheAppHasTheFocusBack) {
+    AdsBench bench;
+    runtime::ApplicationFocus::OnChanged.Raise(false);
+    EXPECT_TRUE(bench.Desktop()->Resumed().empty()) << "losing the focus does nothing";
+    runtime::ApplicationFocus::OnChanged.Raise(true);
+    EXPECT_EQ(bench.Desktop()->Resumed(), std::vector<int>{8});
+    bench.Ads->GetObject().SetActive(false);
+    runtime::ApplicationFocus::OnChanged.Raise(true);
+    EXPECT_EQ(bench.Desktop()->Resumed().size(), 1u) << "a disabled component no longer listens";
 }
 
 TEST(AdAppKey, TheEnvironmentOverridesTheStoreWhichOverridesTheDefault) {
