@@ -147,17 +147,17 @@ void GameAds::OnConsentFormClosed(const Consent& consent) {
 }
 
 InterstitialListener GameAds::InterstitialCallbacks() {
-    const std::string sdk = Service();
-    return {.OnLoaded = [loaded = Says(sdk + "Interstitial loaded")](bool) { loaded(); },
-            .OnFailedToLoad = Says(sdk + "Interstitial failed"),
-            .OnShowFailed = Says(sdk + "Interstitial show failed"),
-            .OnShown = Says(sdk + "Interstitial opened"),
-            .OnClicked = Says(sdk + "Interstitial clicked"),
-            .OnClosed = [closed = Says(sdk + "Interstitial closed")] {
+    const std::string service = Service();
+    return {.OnLoaded = [loaded = Says(service + "Interstitial loaded")](bool) { loaded(); },
+            .OnFailedToLoad = Says(service + "Interstitial failed"),
+            .OnShowFailed = Says(service + "Interstitial show failed"),
+            .OnShown = Says(service + "Interstitial opened"),
+            .OnClicked = Says(service + "Interstitial clicked"),
+            .OnClosed = [closed = Says(service + "Interstitial closed")] {
                 closed();
                 TimeSinceLastAd = 0;
             },
-            .OnExpired = Says(sdk + "Interstitial expired")};
+            .OnExpired = Says(service + "Interstitial expired")};
 }
 
 NonSkippableVideoListener GameAds::VideoCallbacks() {
