@@ -21,6 +21,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/Light.h"
 #include "runtime/ui/Text.h"
+#include "scenes/AdsBuilder.h"
 #include "scenes/EffectsBuilder.h"
 #include "scenes/FighterBuilder.h"
 #include "scenes/MatchInterface.h"
@@ -109,6 +110,7 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     auto* settings = game.SettingsMenu->GetComponentInChildren<SettingsManager>(true);
     for (Object* o : scene.RootObjects())
         if (auto* blood = o->GetComponent<SelfCollision>()) settings->BloodPrefabs.emplace_back(blood);
+    BuildAds(scene);
     auto& replay = scene.CreateObject("ReplayManager").AddComponent<ReplayManager>();
     replay.Characters = {&left, &right};
     replay.PlaybackSpeed = 1;

@@ -1,6 +1,7 @@
 #include "scenes/MatchInterfaceDemo.h"
 
 #include "game/match/GameUI.h"
+#include "game/platform/GameAds.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/core/Object.h"
@@ -53,6 +54,14 @@ void BuildMatchSettingsDemo(runtime::Scene& scene) {
     BuildDemo(scene, 1, [](GameUI& game) {
         game.Pause();
         game.Settings();
+    });
+}
+
+void BuildAdvertDemo(runtime::Scene& scene) {
+    // A long stretch of play counted as the round starts, so its end brings an advert.
+    BuildDemo(scene, 0, [](GameUI& game) {
+        Assets::Scripts::GameAds::TimeSinceLastAd = 600;
+        game.LeftWrestler->Locomotion->Fail();
     });
 }
 

@@ -8,5 +8,7 @@ namespace Scenes {
 
 void BuildMatchEndDemo(runtime::Scene& scene);
 void BuildMatchSettingsDemo(runtime::Scene& scene);
+/// "AdvertDemo": the same with enough time counted that the end screen brings an advert.
+void BuildAdvertDemo(runtime::Scene& scene);
 
 }  // namespace Scenes

@@ -12,6 +12,7 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Text.h"
+#include "scenes/AdsBuilder.h"
 #include "scenes/EffectsBuilder.h"
 #include "scenes/MenuKit.h"
 #include "scenes/NetworkScreen.h"
@@ -205,6 +206,7 @@ void BuildMenu(runtime::Scene& scene) {
     menu.QuitScreen(commands);
     menu.PrivacyScreen();
     menu.SwitchByPlatform(flow.AddComponent<Assets::Scripts::CrossplatformSetup>());
+    BuildAds(scene);
     scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>().Check();
 }
 

@@ -27,6 +27,7 @@ void RegisterAll(const GameLaunch& launch) {
     runtime::SceneManager::Register("UIDemo", BuildUIDemo);
     runtime::SceneManager::Register("MatchEndDemo", BuildMatchEndDemo);
     runtime::SceneManager::Register("MatchSettingsDemo", BuildMatchSettingsDemo);
+    runtime::SceneManager::Register("AdvertDemo", BuildAdvertDemo);
     // Each load of "Game" is a round; seeded runs nudge every round's start differently.
     runtime::SceneManager::Register("Game", [launch, round = 0u](runtime::Scene& scene) mutable {
         GameLaunch thisRound = launch;

@@ -3,6 +3,7 @@
 #include "game/effects/AudioManager.h"
 #include "game/frame/Clock.h"
 #include "game/match/GameCamera.h"
+#include "game/platform/GameAds.h"
 #include "game/platform/RecordButtonHandlers.h"
 #include "game/replay/ReplayManager.h"
 #include "game/settings/SettingsManager.h"
@@ -188,6 +189,9 @@ void GameUI::DisplayEndScreen() {
     SetBigText(_winString);
     if (IsRoundAuthority()) Show(EndMenu, true);
     ShowControls(false);
+    // An advert may follow: after 30 s of play against the computer, after 60 s otherwise; never
+    // on a network client, whose match the host runs.
+    if (IsRoundAuthority()) GameAds::TryShowAd(Bot::Enabled ? 30.0f : 60.0f);
 }
 
 void GameUI::Pause() {

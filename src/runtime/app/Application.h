@@ -10,6 +10,7 @@
 #include "runtime/core/Object.h"
 #include "runtime/core/RoutineRunner.h"
 #include "runtime/core/SceneManager.h"
+#include "runtime/device/AdServices.h"
 #include "runtime/physics/World.h"
 #include "runtime/render/Window.h"
 #include "runtime/storage/KeyValueStore.h"
@@ -71,6 +72,7 @@ private:
     physics::World _physics;
     audio::AudioDevice _audio;
     KeyValueStore _store;
+    device::AdServices _adServices;
     SceneManager _scenes;
     static Application* s_instance;
 };

@@ -1,5 +1,6 @@
 #include "runtime/render/Window.h"
 
+#include "runtime/app/ApplicationFocus.h"
 #include "runtime/core/Log.h"
 #include "runtime/input/GameControllers.h"
 #include "runtime/input/Input.h"
@@ -141,6 +142,8 @@ void Window::PollEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::InjectReleaseAll();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ApplicationFocus::OnChanged.Raise(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplicationFocus::OnChanged.Raise(true);
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) _closeRequested = true;
                 break;
             case SDL_KEYDOWN:

@@ -90,7 +90,7 @@ TEST_F(Match, AtTheLowestThresholdWalkingTearsNothing) {
     Seconds(1);
     LowestDismemberThreshold();
     runtime::input::Input::InjectKeyDown(red->Locomotion->WalkForward);
-    Seconds(5);
+    Seconds(3);  // the stepping load alone: the fighters have not met yet
     for (const Wrestler* w : {red, blue})
         for (const auto& part : w->BodyParts->BodyParts) EXPECT_FALSE(part->Severed) << w->Name << " lost " << part->Name;
 }
