@@ -9,6 +9,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -52,6 +53,7 @@ public:
 
     void Start(VoiceId id, std::shared_ptr<const AudioClip> clip, VoiceSettings settings) override {
         Use();
+        CatchUpLoops();  // the new voice starts now, not where the unmixed stretch began
         ReapFinished();
         const ALuint buffer = BufferFor(clip);
         ALuint source = 0;
@@ -65,12 +67,17 @@ public:
         alSourcei(source, AL_BUFFER, ALint(buffer));
         Set(source, settings);
         alSourcePlay(source);
-        _voices[id] = Voice{source, std::move(clip)};
+        _voices[id] = Voice{source, std::move(clip), settings.Loop, std::max(0.0f, settings.Pitch)};
     }
 
     void Apply(VoiceId id, VoiceSettings settings) override {
         Use();
-        if (auto it = _voices.find(id); it != _voices.end()) Set(it->second.source, settings);
+        auto it = _voices.find(id);
+        if (it == _voices.end()) return;
+        CatchUpLoops();  // the unmixed stretch ran at the old pitch and looping switch
+        Set(it->second.source, settings);
+        it->second.loop = settings.Loop;
+        it->second.pitch = std::max(0.0f, settings.Pitch);
     }
 
     void Stop(VoiceId id) override {
@@ -89,6 +96,7 @@ public:
 
     float PlaybackTime(VoiceId id) override {
         Use();
+        CatchUpLoops();
         auto it = _voices.find(id);
         if (it == _voices.end() || State(it->second.source) != AL_PLAYING) return 0;
         ALfloat seconds = 0;
@@ -104,6 +112,7 @@ public:
     bool SetMixTap(MixTap tap) override {
         if (!_loopback) return false;
         Use();  // what was mixed before the tap is not handed to it
+        CatchUpLoops();
         _tap = std::move(tap);
         return true;
     }
@@ -114,6 +123,8 @@ private:
     struct Voice {
         ALuint source;
         std::shared_ptr<const AudioClip> clip;  // keeps the buffer's samples' owner alive
+        bool loop;
+        float pitch;  // playback-rate factor, >= 0
     };
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
@@ -131,7 +142,27 @@ private:
     void Pump() {
         const std::int64_t target = Now();
         _renderedFrames = std::min(_renderedFrames, target);  // a new application restarts the clock
-        if (!_tap && !AnyPlaying()) _renderedFrames = target;  // silence needs no mixing
+        if (_tap) {
+            CatchUpLoops();
+            Render(target);
+            return;
+        }
+        // Nobody listens: only voices that can end need mixing, to find where they end. Looping
+        // voices sit it out, and CatchUpLoops() moves them on when their place matters.
+        _unmixedFrames += target - _renderedFrames;
+        if (!AnyEndingVoicePlays()) {
+            _renderedFrames = target;
+            return;
+        }
+        _pausedLoops.clear();
+        for (const auto& [id, voice] : _voices)
+            if (voice.loop && State(voice.source) == AL_PLAYING) _pausedLoops.push_back(voice.source);
+        if (!_pausedLoops.empty()) alSourcePausev(ALsizei(_pausedLoops.size()), _pausedLoops.data());
+        Render(target);
+        if (!_pausedLoops.empty()) alSourcePlayv(ALsizei(_pausedLoops.size()), _pausedLoops.data());
+    }
+
+    void Render(std::int64_t target) {
         while (_renderedFrames < target) {
             const auto frames = ALCsizei(std::min<std::int64_t>(target - _renderedFrames, std::int64_t(_scratch.size())));
             _render(_device, _scratch.data(), frames);
@@ -140,8 +171,23 @@ private:
         }
     }
 
-    bool AnyPlaying() const {
-        return std::any_of(_voices.begin(), _voices.end(), [](const auto& v) { return State(v.second.source) == AL_PLAYING; });
+    bool AnyEndingVoicePlays() const {
+        return std::any_of(_voices.begin(), _voices.end(),
+                           [](const auto& v) { return !v.second.loop && State(v.second.source) == AL_PLAYING; });
+    }
+
+    /// Moves every playing looping voice on by the stretch left unmixed, as mixing would have.
+    void CatchUpLoops() {
+        if (_unmixedFrames == 0) return;
+        const double seconds = double(_unmixedFrames) / MixFrequency;
+        _unmixedFrames = 0;
+        for (const auto& [id, voice] : _voices) {
+            const double length = voice.clip->Length();
+            if (!voice.loop || length <= 0 || State(voice.source) != AL_PLAYING) continue;
+            ALfloat offset = 0;
+            alGetSourcef(voice.source, AL_SEC_OFFSET, &offset);
+            alSourcef(voice.source, AL_SEC_OFFSET, ALfloat(std::fmod(offset + seconds * voice.pitch, length)));
+        }
     }
 
     static ALint State(ALuint source) {
@@ -186,6 +232,8 @@ private:
     bool _loopback;
     LPALCRENDERSAMPLESSOFT _render = nullptr;
     std::int64_t _renderedFrames = 0;
+    std::int64_t _unmixedFrames = 0;  // left out of the looping voices' mix, not yet caught up
+    std::vector<ALuint> _pausedLoops;  // while a tap-less mix leaves them out
     std::vector<std::int16_t> _scratch = std::vector<std::int16_t>(1024);  // mono frames
     MixTap _tap;
     std::unordered_map<VoiceId, Voice> _voices;
