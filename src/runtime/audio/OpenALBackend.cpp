@@ -9,6 +9,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -18,6 +19,13 @@ namespace runtime::audio {
 
 namespace {
 
+// A loopback device's format, with or without the output limiter. The limiter keeps loud mixes
+// from clipping but costs more than the mixing itself, so it only runs while a tap listens.
+std::array<ALCint, 9> LoopbackAttributes(bool limiter) {
+    return {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, MixFrequency,
+            ALC_OUTPUT_LIMITER_SOFT, limiter ? ALC_TRUE : ALC_FALSE, 0};
+}
+
 class OpenALBackend final : public AudioBackend {
 public:
     /// Takes ownership of an open device; `loopback` devices are mixed by Pump().
@@ -25,6 +33,8 @@ public:
         : _device(device), _context(context), _loopback(loopback) {
         if (_loopback) {
             _render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(_device, "alcRenderSamplesSOFT"));
+            if (alcIsExtensionPresent(_device, "ALC_SOFT_HRTF"))
+                _reset = reinterpret_cast<LPALCRESETDEVICESOFT>(alcGetProcAddress(_device, "alcResetDeviceSOFT"));
             _renderedFrames = Now();
         }
     }
@@ -113,6 +123,7 @@ public:
         if (!_loopback) return false;
         Use();  // what was mixed before the tap is not handed to it
         CatchUpLoops();
+        if (bool(tap) != bool(_tap)) Limit(bool(tap));
         _tap = std::move(tap);
         return true;
     }
@@ -130,6 +141,12 @@ private:
         std::weak_ptr<const AudioClip> clip;
         ALuint name;
     };
+
+    void Limit(bool limiter) {
+        const auto attributes = LoopbackAttributes(limiter);
+        if (!_reset || !_reset(_device, attributes.data()))
+            Log::Warn("audio", "the loopback mix could not switch its limiter {}", limiter ? "on" : "off");
+    }
 
     /// Makes this device's context current and, for a loopback device, mixes up to now.
     void Use() {
@@ -231,6 +248,7 @@ private:
     ALCcontext* _context;
     bool _loopback;
     LPALCRENDERSAMPLESSOFT _render = nullptr;
+    LPALCRESETDEVICESOFT _reset = nullptr;
     std::int64_t _renderedFrames = 0;
     std::int64_t _unmixedFrames = 0;  // left out of the looping voices' mix, not yet caught up
     std::vector<ALuint> _pausedLoops;  // while a tap-less mix leaves them out
@@ -273,9 +291,7 @@ std::unique_ptr<AudioBackend> OpenOpenALLoopback() {
         Log::Warn("audio", "the OpenAL loopback device did not open");
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, MixFrequency, 0};
-    return Adopt(device, attributes, true);
+    return Adopt(device, LoopbackAttributes(false).data(), true);
 }
 
 }  // namespace runtime::audio
