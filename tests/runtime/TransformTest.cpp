@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+
 using namespace runtime;
 
 namespace {
@@ -40,6 +43,50 @@ TEST(Transform, WorldPoseComposesThroughParents) {
     ExpectNear(child.GetTransform().Position(), {0, 5, 0});
     child.GetTransform().SetParent(nullptr);  // keeps the world pose
     ExpectNear(child.GetTransform().Position(), {0, 5, 0});
+}
+
+// The world matrix straight from the local poses, with nothing cached.
+Matrix4 FromLocals(const Transform& t) {
+    const Matrix4 local = glm::translate(Matrix4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                          glm::scale(Matrix4(1), t.LocalScale());
+    return t.Parent() ? FromLocals(*t.Parent()) * local : local;
+}
+
+Quaternion RotationFromLocals(const Transform& t) {
+    return t.Parent() ? RotationFromLocals(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+
+TEST(Transform, ACachedWorldPoseFollowsEveryChangeAbove) {
+    fixtures::HeadlessApp app;
+    Object& top = Object::Create("top");
+    Object& middle = Object::Create("middle", &top.GetTransform());
+    Object& leaf = Object::Create("leaf", &middle.GetTransform());
+    Object& other = Object::Create("other");
+    other.GetTransform().SetPosition({0, 0, 3});
+    Transform& t = top.GetTransform();
+    Transform& m = middle.GetTransform();
+    leaf.GetTransform().SetLocalPosition({0, 1, 0});
+    m.SetLocalPosition({1, 0, 0});
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"top moves", [&] { t.SetLocalPosition({0, 2, 0}); }},
+        {"top turns", [&] { t.SetLocalRotation(Euler({0, 0, 90})); }},
+        {"top scales", [&] { t.SetLocalScale({2, 2, 2}); }},
+        {"top turns by angles", [&] { t.SetLocalEulerAngles({30, 0, 0}); }},
+        {"top is placed in the world", [&] { t.SetPositionAndRotation({5, 0, 0}, Euler({0, 45, 0})); }},
+        {"middle moves to another parent", [&] { m.SetParent(&other.GetTransform(), false); }},
+        {"middle is placed in the world", [&] { m.SetPosition({0, -1, 0}); }},
+        {"middle is let go where it is", [&] { m.SetParent(nullptr); }},
+        {"middle goes back under top as it was", [&] { m.SetParent(&t, false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        leaf.GetTransform().Position();  // the cache is warm before each change
+        leaf.GetTransform().Rotation();
+        change();
+        SCOPED_TRACE(what);
+        ExpectNear(leaf.GetTransform().Position(), Vector3(FromLocals(leaf.GetTransform())[3]));
+        EXPECT_LT(Angle(leaf.GetTransform().Rotation(), RotationFromLocals(leaf.GetTransform())), 0.01f);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +19,13 @@ namespace runtime::audio {
 
 namespace {
 
+// A loopback device's format, with or without the output limiter. The limiter keeps loud mixes
+// from clipping but costs more than the mixing itself, so it only runs while a tap listens.
+std::array<ALCint, 9> LoopbackAttributes(bool limiter) {
+    return {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, MixFrequency,
+            ALC_OUTPUT_LIMITER_SOFT, limiter ? ALC_TRUE : ALC_FALSE, 0};
+}
+
 class OpenALBackend final : public AudioBackend {
 public:
     /// Takes ownership of an open device; `loopback` devices are mixed by Pump().
@@ -24,6 +33,8 @@ public:
         : _device(device), _context(context), _loopback(loopback) {
         if (_loopback) {
             _render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(_device, "alcRenderSamplesSOFT"));
+            if (alcIsExtensionPresent(_device, "ALC_SOFT_HRTF"))
+                _reset = reinterpret_cast<LPALCRESETDEVICESOFT>(alcGetProcAddress(_device, "alcResetDeviceSOFT"));
             _renderedFrames = Now();
         }
     }
@@ -52,6 +63,7 @@ public:
 
     void Start(VoiceId id, std::shared_ptr<const AudioClip> clip, VoiceSettings settings) override {
         Use();
+        CatchUpLoops();  // the new voice starts now, not where the unmixed stretch began
         ReapFinished();
         const ALuint buffer = BufferFor(clip);
         ALuint source = 0;
@@ -65,12 +77,17 @@ public:
         alSourcei(source, AL_BUFFER, ALint(buffer));
         Set(source, settings);
         alSourcePlay(source);
-        _voices[id] = Voice{source, std::move(clip)};
+        _voices[id] = Voice{source, std::move(clip), settings.Loop, std::max(0.0f, settings.Pitch)};
     }
 
     void Apply(VoiceId id, VoiceSettings settings) override {
         Use();
-        if (auto it = _voices.find(id); it != _voices.end()) Set(it->second.source, settings);
+        auto it = _voices.find(id);
+        if (it == _voices.end()) return;
+        CatchUpLoops();  // the unmixed stretch ran at the old pitch and looping switch
+        Set(it->second.source, settings);
+        it->second.loop = settings.Loop;
+        it->second.pitch = std::max(0.0f, settings.Pitch);
     }
 
     void Stop(VoiceId id) override {
@@ -89,6 +106,7 @@ public:
 
     float PlaybackTime(VoiceId id) override {
         Use();
+        CatchUpLoops();
         auto it = _voices.find(id);
         if (it == _voices.end() || State(it->second.source) != AL_PLAYING) return 0;
         ALfloat seconds = 0;
@@ -104,6 +122,8 @@ public:
     bool SetMixTap(MixTap tap) override {
         if (!_loopback) return false;
         Use();  // what was mixed before the tap is not handed to it
+        CatchUpLoops();
+        if (bool(tap) != bool(_tap)) Limit(bool(tap));
         _tap = std::move(tap);
         return true;
     }
@@ -114,11 +134,19 @@ private:
     struct Voice {
         ALuint source;
         std::shared_ptr<const AudioClip> clip;  // keeps the buffer's samples' owner alive
+        bool loop;
+        float pitch;  // playback-rate factor, >= 0
     };
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
         ALuint name;
     };
+
+    void Limit(bool limiter) {
+        const auto attributes = LoopbackAttributes(limiter);
+        if (!_reset || !_reset(_device, attributes.data()))
+            Log::Warn("audio", "the loopback mix could not switch its limiter {}", limiter ? "on" : "off");
+    }
 
     /// Makes this device's context current and, for a loopback device, mixes up to now.
     void Use() {
@@ -131,7 +159,27 @@ private:
     void Pump() {
         const std::int64_t target = Now();
         _renderedFrames = std::min(_renderedFrames, target);  // a new application restarts the clock
-        if (!_tap && !AnyPlaying()) _renderedFrames = target;  // silence needs no mixing
+        if (_tap) {
+            CatchUpLoops();
+            Render(target);
+            return;
+        }
+        // Nobody listens: only voices that can end need mixing, to find where they end. Looping
+        // voices sit it out, and CatchUpLoops() moves them on when their place matters.
+        _unmixedFrames += target - _renderedFrames;
+        if (!AnyEndingVoicePlays()) {
+            _renderedFrames = target;
+            return;
+        }
+        _pausedLoops.clear();
+        for (const auto& [id, voice] : _voices)
+            if (voice.loop && State(voice.source) == AL_PLAYING) _pausedLoops.push_back(voice.source);
+        if (!_pausedLoops.empty()) alSourcePausev(ALsizei(_pausedLoops.size()), _pausedLoops.data());
+        Render(target);
+        if (!_pausedLoops.empty()) alSourcePlayv(ALsizei(_pausedLoops.size()), _pausedLoops.data());
+    }
+
+    void Render(std::int64_t target) {
         while (_renderedFrames < target) {
             const auto frames = ALCsizei(std::min<std::int64_t>(target - _renderedFrames, std::int64_t(_scratch.size())));
             _render(_device, _scratch.data(), frames);
@@ -140,8 +188,23 @@ private:
         }
     }
 
-    bool AnyPlaying() const {
-        return std::any_of(_voices.begin(), _voices.end(), [](const auto& v) { return State(v.second.source) == AL_PLAYING; });
+    bool AnyEndingVoicePlays() const {
+        return std::any_of(_voices.begin(), _voices.end(),
+                           [](const auto& v) { return !v.second.loop && State(v.second.source) == AL_PLAYING; });
+    }
+
+    /// Moves every playing looping voice on by the stretch left unmixed, as mixing would have.
+    void CatchUpLoops() {
+        if (_unmixedFrames == 0) return;
+        const double seconds = double(_unmixedFrames) / MixFrequency;
+        _unmixedFrames = 0;
+        for (const auto& [id, voice] : _voices) {
+            const double length = voice.clip->Length();
+            if (!voice.loop || length <= 0 || State(voice.source) != AL_PLAYING) continue;
+            ALfloat offset = 0;
+            alGetSourcef(voice.source, AL_SEC_OFFSET, &offset);
+            alSourcef(voice.source, AL_SEC_OFFSET, ALfloat(std::fmod(offset + seconds * voice.pitch, length)));
+        }
     }
 
     static ALint State(ALuint source) {
@@ -185,7 +248,10 @@ private:
     ALCcontext* _context;
     bool _loopback;
     LPALCRENDERSAMPLESSOFT _render = nullptr;
+    LPALCRESETDEVICESOFT _reset = nullptr;
     std::int64_t _renderedFrames = 0;
+    std::int64_t _unmixedFrames = 0;  // left out of the looping voices' mix, not yet caught up
+    std::vector<ALuint> _pausedLoops;  // while a tap-less mix leaves them out
     std::vector<std::int16_t> _scratch = std::vector<std::int16_t>(1024);  // mono frames
     MixTap _tap;
     std::unordered_map<VoiceId, Voice> _voices;
@@ -225,9 +291,7 @@ std::unique_ptr<AudioBackend> OpenOpenALLoopback() {
         Log::Warn("audio", "the OpenAL loopback device did not open");
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, MixFrequency, 0};
-    return Adopt(device, attributes, true);
+    return Adopt(device, LoopbackAttributes(false).data(), true);
 }
 
 }  // namespace runtime::audio

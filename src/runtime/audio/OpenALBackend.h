@@ -12,7 +12,8 @@ std::unique_ptr<AudioBackend> OpenOpenALOutput();
 
 /// A loopback device (ALC_SOFT_loopback) mixed on demand up to the application's real time, so
 /// headless runs advance playback with their frames, deterministically. It mixes mono at
-/// MixFrequency, and not at all while nothing plays and no tap listens.
+/// MixFrequency. While no tap listens, only the voices that can end are mixed (to find where they
+/// end); looping voices are moved on to where mixing would have left them.
 std::unique_ptr<AudioBackend> OpenOpenALLoopback();
 
 }  // namespace runtime::audio

@@ -15,11 +15,18 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (_parent) _parent->DetachChild(this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    ForgetWorldPose();
     if (keepWorld) SetPositionAndRotation(worldPos, worldRot);
     _owner.OnParentChanged();
 }
 
 void Transform::DetachChild(Transform* child) { std::erase(_children, child); }
+
+void Transform::ForgetWorldPose() {
+    if (!_hasLocalToWorld && !_hasRotation) return;
+    _hasLocalToWorld = _hasRotation = false;
+    for (Transform* child : _children) child->ForgetWorldPose();
+}
 
 Transform& Transform::Root() {
     Transform* t = this;
@@ -40,7 +47,11 @@ Transform* Transform::Find(const std::string& name) const {
 }
 
 Quaternion Transform::Rotation() const {
-    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    if (!_hasRotation) {
+        _rotation = _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+        _hasRotation = true;
+    }
+    return _rotation;
 }
 
 Vector3 Transform::Position() const {
@@ -52,9 +63,13 @@ Vector3 Transform::LossyScale() const {
 }
 
 Matrix4 Transform::LocalToWorld() const {
-    Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1), _localScale);
-    return _parent ? _parent->LocalToWorld() * local : local;
+    if (!_hasLocalToWorld) {
+        const Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                              glm::scale(Matrix4(1), _localScale);
+        _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+        _hasLocalToWorld = true;
+    }
+    return _localToWorld;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -67,11 +82,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 void Transform::SetPosition(Vector3 p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    ForgetWorldPose();
 }
 
 void Transform::SetRotation(Quaternion q) {
     q = glm::normalize(q);
     _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * q) : q;
+    ForgetWorldPose();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {

@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object, relative to its parent, and the hierarchy itself.
+// The world pose is worked out on demand and kept until this transform or one above it changes,
+// so reading it is not safe from several threads at once.
 #include "runtime/core/Math.h"
 #include "runtime/core/Ref.h"
 
@@ -35,11 +37,23 @@ public:
     Vector3 LocalPosition() const { return _localPosition; }
     Quaternion LocalRotation() const { return _localRotation; }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
-    void SetLocalRotation(Quaternion q) { _localRotation = glm::normalize(q); }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        ForgetWorldPose();
+    }
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = glm::normalize(q);
+        ForgetWorldPose();
+    }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        ForgetWorldPose();
+    }
     Vector3 LocalEulerAngles() const { return runtime::EulerAngles(_localRotation); }
-    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        _localRotation = Euler(degrees);
+        ForgetWorldPose();
+    }
 
     // World pose
     Vector3 Position() const;
@@ -66,6 +80,9 @@ public:
 private:
     friend class Object;
     void DetachChild(Transform* child);
+    /// Drops the cached world pose here and below. A transform whose cache is gone has none
+    /// cached below it either, so the walk stops there.
+    void ForgetWorldPose();
 
     Object& _owner;
     Transform* _parent = nullptr;
@@ -73,6 +90,10 @@ private:
     Vector3 _localPosition{0, 0, 0};
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1, 1, 1};
+    mutable Matrix4 _localToWorld{1.0f};
+    mutable Quaternion _rotation{1, 0, 0, 0};
+    mutable bool _hasLocalToWorld = false;
+    mutable bool _hasRotation = false;
 };
 
 }  // namespace runtime

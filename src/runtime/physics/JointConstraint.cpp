@@ -3,6 +3,8 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace runtime::physics {
@@ -74,18 +76,28 @@ void JointConstraint::ComputeState() {
     _state.swingAxisY = connectedBasis.getColumn(1);
     _state.swingAxisZ = connectedBasis.getColumn(2);
 
-    // The rotation that takes the own frame onto the target, as a world rotation vector. A target
-    // beyond a limit is pulled back onto it, so drive and limit rows never fight over the pose.
-    std::array<btScalar, 3> target = Angles(settings.target);
-    for (int axis = 0; axis < 3; ++axis) {
-        const auto [lo, hi] = Bounds(axis);
-        target[axis] = std::clamp(target[axis], lo, hi);
-    }
-    btQuaternion error = (connected * FromAngles(target)) * own.inverse();
+    // The rotation that takes the own frame onto the target, as a world rotation vector.
+    btQuaternion error = (connected * HeldDriveTarget()) * own.inverse();
     if (error.w() < 0) error = -error;
     const btVector3 v(error.x(), error.y(), error.z());
     const btScalar s = v.length();
     _state.driveError = s > 1e-9f ? v * (2 * std::atan2(s, error.w()) / s) : btVector3(0, 0, 0);
+}
+
+const btQuaternion& JointConstraint::HeldDriveTarget() {
+    HeldTarget& memo = _heldTarget;
+    const std::array<std::pair<btScalar, btScalar>, 3> bounds{Bounds(0), Bounds(1), Bounds(2)};
+    const auto sameBits = [](btScalar a, btScalar b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    bool same = memo.made;
+    for (int i = 0; i < 4 && same; ++i) same = sameBits(memo.target[i], settings.target[i]);
+    for (int axis = 0; axis < 3 && same; ++axis)
+        same = sameBits(memo.bounds[axis].first, bounds[axis].first) && sameBits(memo.bounds[axis].second, bounds[axis].second);
+    if (same) return memo.held;
+    // A target beyond a limit is pulled back onto it, so drive and limit rows never fight over the pose.
+    std::array<btScalar, 3> angles = Angles(settings.target);
+    for (int axis = 0; axis < 3; ++axis) angles[axis] = std::clamp(angles[axis], bounds[axis].first, bounds[axis].second);
+    memo = {settings.target, bounds, FromAngles(angles), true};
+    return memo.held;
 }
 
 std::pair<btScalar, btScalar> JointConstraint::Bounds(int axis) const {

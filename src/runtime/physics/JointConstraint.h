@@ -50,7 +50,16 @@ private:
         std::array<btScalar, 3> angle;              // twist, swing y, swing z (rad)
         btVector3 driveError;                       // world rotation vector toward the target (rad)
     };
+    // The drive target held inside the bounds. Targets change far less often than steps come,
+    // so it is only worked out again when the target or a bound changes (compared bit for bit).
+    struct HeldTarget {
+        btQuaternion target;
+        std::array<std::pair<btScalar, btScalar>, 3> bounds;
+        btQuaternion held;
+        bool made = false;
+    };
     void ComputeState();
+    const btQuaternion& HeldDriveTarget();
     std::pair<btScalar, btScalar> Bounds(int axis) const;  // of angle[axis], rad
     int LimitRowCount(int axis) const;
     bool Driven() const;
@@ -60,6 +69,7 @@ private:
 
     btTransform _ownFrame, _connectedFrame;
     AngularState _state;
+    HeldTarget _heldTarget;
 };
 
 }  // namespace runtime::physics

@@ -99,7 +99,7 @@ btScalar SoftRowSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies
     for (int i = 0; i < m_tmpSolverNonContactConstraintPool.size(); ++i) {
         const btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[i];
         auto* joint = JointConstraint::Upcast(static_cast<btTypedConstraint*>(row.m_originalContactPoint));
-        if (joint != current && joint) joint->rowImpulses.clear();
+        if (joint != current && joint) joint->rowImpulses.resizeNoInitialize(0);  // keeps the storage
         current = joint;
         if (joint) joint->rowImpulses.push_back(row.m_appliedImpulse);
     }

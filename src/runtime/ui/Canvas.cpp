@@ -1,6 +1,7 @@
 #include "runtime/ui/Canvas.h"
 
 #include "runtime/render/Camera.h"
+#include "runtime/render/RenderRegistry.h"
 #include "runtime/render/Screen.h"
 #include "runtime/ui/CanvasRenderer.h"
 #include "runtime/ui/CanvasScaler.h"
@@ -9,6 +10,7 @@
 #include "runtime/ui/RectTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -18,9 +20,42 @@ namespace {
 
 Vector2 ScreenSize() { return {float(render::Screen::Width()), float(render::Screen::Height())}; }
 
+// The graphics on one object, kept on the stack for the few an object has.
+class GraphicList {
+public:
+    void Add(Graphic* g) {
+        if (_count < _inline.size()) {
+            _inline[_count++] = g;
+            return;
+        }
+        if (_more.empty()) _more.assign(_inline.begin(), _inline.end());
+        _more.push_back(g);
+    }
+    std::span<Graphic* const> View() const {
+        return _more.empty() ? std::span<Graphic* const>(_inline.data(), _count) : std::span<Graphic* const>(_more);
+    }
+
+private:
+    std::array<Graphic*, 4> _inline{};
+    std::size_t _count = 0;
+    std::vector<Graphic*> _more;  // all of them, once the object has more than fit inline
+};
+
 // Far enough out that no mask ever cuts an unmasked element.
 constexpr float Unbounded = 1e9f;
 constexpr UIRect NoClip{-Unbounded, -Unbounded, 2 * Unbounded, 2 * Unbounded};
+
+// Canvases of the same mode and sorting order keep the order of their objects in the scenes.
+void InSceneOrder(std::vector<Canvas*>& canvases) {
+    std::vector<Canvas*> ordered;
+    ordered.reserve(canvases.size());
+    SceneManager::ForEachObject([&](Object& o) {
+        for (const auto& c : o.Components())
+            if (std::find(canvases.begin(), canvases.end(), c.get()) != canvases.end())
+                ordered.push_back(static_cast<Canvas*>(c.get()));
+    });
+    canvases = std::move(ordered);
+}
 
 }  // namespace
 
@@ -77,9 +112,12 @@ std::optional<Vector2> Canvas::RayToCanvasPoint(Vector3 origin, Vector3 directio
 }
 
 void Canvas::OnEnable() {
+    render::RenderRegistry<Canvas>::Add(this);
     CanvasRenderer::HookOverlay();
     LateUpdate();
 }
+
+void Canvas::OnDisable() { render::RenderRegistry<Canvas>::Remove(this); }
 
 void Canvas::LateUpdate() {
     if (render::Camera* camera = EventCamera()) CanvasRenderer::HookCamera(*camera);
@@ -98,16 +136,21 @@ void Canvas::WalkFrom(Object& object, const UIRect& parentArea, const UIRect& cl
     const RectTransform* rect = nullptr;
     const Mask* mask = nullptr;
     GroupState state = group;
+    GraphicList graphics;
     for (const auto& component : object.Components()) {
-        const Component* c = component.get();
-        if (!rect) rect = dynamic_cast<const RectTransform*>(c);
-        if (const auto* m = dynamic_cast<const Mask*>(c); m && m->Enabled()) mask = m;
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(c)) state.Add(*g);
-        if (c != this && dynamic_cast<const Canvas*>(c)) return;  // a canvas of its own draws itself
+        Component* c = component.get();
+        const unsigned roles = _roles.Of(*c);
+        if (!roles) continue;
+        if (!rect && (roles & ComponentRoles::Rect)) rect = static_cast<const RectTransform*>(c);
+        if (roles & ComponentRoles::Mask)
+            if (const auto* m = static_cast<const Mask*>(c); m->Enabled()) mask = m;
+        if (roles & ComponentRoles::Group) state.Add(*static_cast<const CanvasGroup*>(c));
+        if (c != this && (roles & ComponentRoles::Canvas)) return;  // a canvas of its own draws itself
+        if (roles & ComponentRoles::Graphic) graphics.Add(static_cast<Graphic*>(c));
     }
     const bool isRoot = &object == &GetObject();
     const UIRect area = (isRoot || !rect) ? parentArea : rect->RectIn(parentArea);
-    visit({&object, area, clip, state, mask});
+    visit({&object, area, clip, state, mask, graphics.View()});
 
     const UIRect childClip = mask ? UIRect::Intersect(clip, area) : clip;
     for (Transform* child : object.GetTransform().Children())
@@ -119,9 +162,8 @@ std::vector<UIQuad> Canvas::BuildQuads() const {
     Walk([&](const CanvasElement& e) {
         if (e.Group.Alpha <= 0) return;
         if (e.Mask && !e.Mask->ShowMaskGraphic) return;
-        for (const auto& component : e.Object->Components()) {
-            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-            if (!graphic || !graphic->Enabled()) continue;
+        for (const Graphic* graphic : e.Graphics) {
+            if (!graphic->Enabled()) continue;
             for (UIQuad quad : graphic->Geometry(e.Area)) {
                 quad.Color.a *= e.Group.Alpha;
                 if (ClipQuad(quad, e.Clip)) out.push_back(quad);
@@ -132,12 +174,15 @@ std::vector<UIQuad> Canvas::BuildQuads() const {
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder() {
-    std::vector<Canvas*> all = Object::FindObjectsOfType<Canvas>();
-    std::erase_if(all, [](const Canvas* c) { return !c->Enabled(); });
-    std::stable_sort(all.begin(), all.end(), [](const Canvas* a, const Canvas* b) {
-        const int modeA = a->Mode == RenderMode::ScreenSpaceOverlay, modeB = b->Mode == RenderMode::ScreenSpaceOverlay;
-        return modeA != modeB ? modeA < modeB : a->SortingOrder < b->SortingOrder;
-    });
+    std::vector<Canvas*> all = render::RenderRegistry<Canvas>::All();
+    std::erase_if(all, [](const Canvas* c) { return !c->Enabled() || !c->GetObject().ActiveInHierarchy(); });
+    const auto key = [](const Canvas* c) { return std::pair(c->Mode == RenderMode::ScreenSpaceOverlay, c->SortingOrder); };
+    const auto before = [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); };
+    std::sort(all.begin(), all.end(), before);
+    if (std::adjacent_find(all.begin(), all.end(), [&](auto* a, auto* b) { return key(a) == key(b); }) != all.end()) {
+        InSceneOrder(all);
+        std::stable_sort(all.begin(), all.end(), before);
+    }
     return all;
 }
 

@@ -5,10 +5,12 @@
 // RectTransform's size, placed by its Transform) seen through a camera.
 #include "runtime/core/Component.h"
 #include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/ComponentRoles.h"
 #include "runtime/ui/UIQuad.h"
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace runtime::render {
@@ -17,6 +19,7 @@ class Camera;
 
 namespace runtime::ui {
 
+class Graphic;
 class Mask;
 class RectTransform;
 
@@ -29,6 +32,7 @@ struct CanvasElement {
     UIRect Clip;          ///< what the masks above leave visible, canvas units
     GroupState Group;     ///< canvas groups above and on it
     const ui::Mask* Mask; ///< its enabled mask, or nullptr
+    std::span<ui::Graphic* const> Graphics;  ///< its graphics, enabled or not, in component order
 };
 
 class Canvas : public Component {
@@ -64,12 +68,15 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     /// Follows a change of the world camera.
     void LateUpdate() override;
 
 private:
     void WalkFrom(Object& object, const UIRect& parentArea, const UIRect& clip, const GroupState& group,
                   const std::function<void(const CanvasElement&)>& visit) const;
+
+    mutable ComponentRoles _roles;
 };
 
 }  // namespace runtime::ui

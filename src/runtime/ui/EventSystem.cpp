@@ -7,24 +7,23 @@ namespace runtime::ui {
 namespace {
 
 // The mouse, then every finger but the mouse's own (finger 0).
-std::vector<PointerSample> SamplesFromInput() {
+void SampleInput(std::vector<PointerSample>& samples) {
     using input::Input;
     using input::TouchPhase;
-    std::vector<PointerSample> samples{{0, Input::MousePosition(), Input::GetMouseButton(0)}};
+    samples.assign(1, {0, Input::MousePosition(), Input::GetMouseButton(0)});
     for (int i = 0; i < Input::TouchCount(); ++i) {
         const input::Touch touch = Input::GetTouch(i);
         if (touch.FingerId == 0) continue;
         const bool held = touch.Phase != TouchPhase::Ended && touch.Phase != TouchPhase::Canceled;
         samples.push_back({touch.FingerId, touch.Position, held});
     }
-    return samples;
 }
 
 }  // namespace
 
 void EventSystem::Update() {
-    const std::vector<PointerSample> samples = SamplesFromInput();
-    _router.Process(samples);
+    SampleInput(_samples);
+    _router.Process(_samples);
 }
 
 }  // namespace runtime::ui

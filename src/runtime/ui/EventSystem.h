@@ -12,6 +12,7 @@ protected:
 
 private:
     PointerRouter _router;
+    std::vector<PointerSample> _samples;  // this frame's, kept to reuse its storage
 };
 
 }  // namespace runtime::ui

@@ -57,9 +57,8 @@ std::optional<RaycastHit> HitInCanvas(Canvas& canvas, Vector2 point) {
     std::optional<RaycastHit> hit;
     canvas.Walk([&](const CanvasElement& e) {
         if (!e.Group.BlocksRaycasts || !e.Area.Contains(point) || !e.Clip.Contains(point)) return;
-        for (const auto& component : e.Object->Components())
-            if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->Enabled() && g->RaycastTarget)
-                hit = RaycastHit{g, &canvas, point};
+        for (Graphic* g : e.Graphics)
+            if (g->Enabled() && g->RaycastTarget) hit = RaycastHit{g, &canvas, point};
     });
     return hit;
 }

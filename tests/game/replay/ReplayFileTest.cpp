@@ -109,13 +109,14 @@ TEST_F(ReplayFiles, AFinishedRoundIsNamedByDateAndTime) {
 // A file with a valid header around `payload`.
 std::vector<std::uint8_t> Wrap(const std::vector<std::uint8_t>& payload, std::uint16_t version = ReplayFile::Version) {
     const auto packed = runtime::storage::Compress(payload);
-    std::vector<std::uint8_t> file{'R', 'S', 'R', 'P', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> file(16 + packed.size());
+    std::memcpy(file.data(), "RSRP", 4);
     const auto payloadSize = static_cast<std::uint32_t>(payload.size());
     const auto packedSize = static_cast<std::uint32_t>(packed.size());
     std::memcpy(&file[4], &version, 2);
     std::memcpy(&file[8], &payloadSize, 4);
     std::memcpy(&file[12], &packedSize, 4);
-    file.insert(file.end(), packed.begin(), packed.end());
+    std::copy(packed.begin(), packed.end(), file.begin() + 16);
     return file;
 }
 

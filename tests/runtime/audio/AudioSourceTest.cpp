@@ -85,6 +85,24 @@ TEST_P(FrameTimedPlayback, LoopKeepsPlayingUntilStopped) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
+TEST_P(FrameTimedPlayback, ALoopKeepsItsPlaceThroughPitchChangesAndOtherVoices) {
+    source->SetClip(Tone(0.4f));
+    source->SetLoop(true);
+    source->Play();
+    Wait(0.5f);
+    EXPECT_NEAR(source->PlaybackTime(), 0.1f, 0.03f) << "once round and a quarter";
+    source->SetPitch(2);
+    Wait(0.05f);
+    EXPECT_NEAR(source->PlaybackTime(), 0.2f, 0.03f);
+    auto& other = Object::Create("other").AddComponent<AudioSource>();
+    other.PlayOneShot(Tone(0.1f));
+    Wait(0.05f);
+    EXPECT_NEAR(source->PlaybackTime(), 0.3f, 0.03f) << "mixed beside a voice that ends";
+    Wait(0.15f);
+    EXPECT_FALSE(other.IsPlaying());
+    EXPECT_NEAR(source->PlaybackTime(), 0.2f, 0.03f);
+}
+
 TEST_P(FrameTimedPlayback, OneShotsOverlapAndCountAsPlaying) {
     const auto shortClip = Tone(0.2f);
     source->PlayOneShot(shortClip, 0.5f);

@@ -18,6 +18,7 @@ namespace {
 /// Loudness and pitch of the headless device's mix.
 struct MixMeter {
     int peak = 0;
+    long clipped = 0;  // samples at full scale
     long crossings = 0;
     long frames = 0;
     bool positive = false;
@@ -26,6 +27,7 @@ struct MixMeter {
     void Take(std::span<const std::int16_t> samples) {
         for (std::int16_t s : samples) {
             peak = std::max(peak, std::abs(int(s)));
+            if (std::abs(int(s)) >= 32767) ++clipped;
             if ((s > 0) != positive) ++crossings;
             positive = s > 0;
             ++frames;
@@ -84,6 +86,25 @@ TEST_F(RenderedMix, VolumePitchAndListenerVolumeShapeWhatIsMixed) {
     source.Stop();
     EXPECT_LT(Listen().peak, 10);
     device.SetMixTap({});
+}
+
+TEST_F(RenderedMix, ALoudMixIsLimitedNotClippedWheneverATapListens) {
+    std::vector<AudioSource*> voices{&source};
+    for (int i = 0; i < 3; ++i) {
+        auto& more = Object::Create("more").AddComponent<AudioSource>();
+        more.SetClip(source.Clip());
+        more.SetLoop(true);
+        voices.push_back(&more);
+    }
+    for (AudioSource* voice : voices) voice->Play();  // in phase: twice full scale together
+    for (int tapped = 0; tapped < 2; ++tapped) {
+        ASSERT_TRUE(device.SetMixTap([this](std::span<const std::int16_t> frames) { meter.Take(frames); }));
+        const MixMeter loud = Listen();
+        EXPECT_GT(loud.peak, 20000);
+        EXPECT_LT(loud.clipped, loud.frames / 20) << "tap " << tapped;  // two thirds without the limiter
+        device.SetMixTap({});
+        app.Frames(20);  // mixed with nobody listening in between
+    }
 }
 
 TEST(MixTap, OnlyTheRenderedDeviceHandsOutItsMix) {

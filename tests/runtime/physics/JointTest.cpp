@@ -111,6 +111,19 @@ TEST_F(JointTest, LimitsBoundTheDrivenAngle) {
     }
 }
 
+TEST_F(JointTest, ANarrowedLimitPullsBackAnUnchangedTarget) {
+    Physics::SetGravity({0, 0, 0});
+    joint.SetAngularXMotion(JointMotion::Limited);
+    joint.SetLowAngularXLimit(-20);
+    Drive(2000, 40);
+    joint.SetTargetRotation(AngleAxis(80, {1, 0, 0}));
+    for (float high : {30.0f, 10.0f, 45.0f}) {
+        joint.SetHighAngularXLimit(high);
+        Steps(150);
+        EXPECT_LT(AngleDegrees(arm.GetTransform().LocalRotation(), LocalFor(AngleAxis(high, {1, 0, 0}))), 3) << high;
+    }
+}
+
 TEST_F(JointTest, LimitsHoldALimpBarAgainstGravity) {
     arm.GetTransform().SetRotation(AngleAxis(90, {0, 0, 1}));  // sticks out sideways
     Reconfigure();
