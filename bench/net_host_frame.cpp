@@ -106,7 +106,7 @@ Hosted HostedMatchFrame() {
     runtime::Application app({.Headless = true, .DataDirectory = {}});
     GameUI::MultiPlayerGame = true;
     Scenes::RegisterAll({.Seed = 0});
-    NetworkManager& network = Assets::Scripts::EnsureNetworkManager();
+    NetworkManager& network = Assets::Scripts::EnsureNetworkManager(runtime::SceneManager::ActiveScene());
     network.Settings.BindAddress = "127.0.0.1";
     network.Settings.Port = 0;
     network.StartHost();

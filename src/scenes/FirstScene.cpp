@@ -12,7 +12,7 @@ namespace Scenes {
 // the next scene starts its own would bring that scene up twice.
 void BuildFirst(runtime::Scene& scene) {
     EnsureAudioManager(scene);
-    Assets::Scripts::EnsureNetworkManager();  // persistent: the local-network menu and match use it
+    Assets::Scripts::EnsureNetworkManager(scene);  // persistent: the local-network menu and match use it
     MenuKit::BackdropCamera(scene);
     scene.CreateObject("Loading").AddComponent<Assets::Scripts::loading>();
 }

@@ -106,7 +106,7 @@ runtime::Json ResultJson(std::optional<WinState> result) {
 }
 
 void StartNetwork(const HeadlessNetOptions& options) {
-    auto& network = Assets::Scripts::EnsureNetworkManager();
+    auto& network = Assets::Scripts::EnsureNetworkManager(runtime::SceneManager::ActiveScene());
     network.Settings.Port = options.Port;
     if (options.Host) {
         network.StartHost();

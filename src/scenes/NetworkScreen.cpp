@@ -53,7 +53,7 @@ std::string PortHint(const runtime::net::NetworkManager& network) {
 }  // namespace
 
 void BuildNetworkScreen(runtime::Scene& scene, Object& panel, Assets::Scripts::MenuCamera& camera) {
-    const runtime::net::NetworkManager& network = Assets::Scripts::EnsureNetworkManager();
+    const runtime::net::NetworkManager& network = Assets::Scripts::EnsureNetworkManager(scene);
     auto& menu = panel.AddComponent<Assets::Scripts::MenuNetworkDiscovery>();
     menu.Camera = &camera;
 

@@ -1,17 +1,19 @@
 #include "game/multiplayer/NetworkSetup.h"
 
+#include "game/match/KeepAcrossScenes.h"
 #include "game/multiplayer/NetworkPlayer.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Scene.h"
 #include "runtime/net/NetworkDiscovery.h"
 #include "runtime/net/NetworkManager.h"
 
 namespace Assets::Scripts {
 
-runtime::net::NetworkManager& EnsureNetworkManager() {
+runtime::net::NetworkManager& EnsureNetworkManager(runtime::Scene& scene) {
     auto* manager = runtime::net::NetworkManager::Instance();
     if (!manager) {
-        runtime::Object& object = runtime::Object::Create("NetworkManager");
-        runtime::Object::DontDestroyOnLoad(object);
+        runtime::Object& object = scene.CreateObject("NetworkManager");
+        object.AddComponent<KeepAcrossScenes>();
         manager = &object.AddComponent<runtime::net::NetworkManager>();
     }
     // A manager made elsewhere gets the game's pieces too.

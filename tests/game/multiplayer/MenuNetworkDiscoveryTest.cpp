@@ -268,3 +268,23 @@ TEST_F(LanMenuWithHost, ClickingAnEntryTwiceStartsOneClient) {
 }
 
 }  // namespace
+
+// Opened straight away, with no start-up scene before it to make the network manager: the menu
+// makes its own, which must wake with the menu and outlive it.
+TEST(LanMenuOnItsOwn, MakesANetworkManagerThatOutlivesTheMenu) {
+    menutest::Launch launch;
+    runtime::KeyValueStore::Instance().SetInt("privacyAccepted", 1);
+    ASSERT_EQ(NetworkManager::Instance(), nullptr);
+    runtime::SceneManager::LoadScene("Menu");
+    MenuNetworkDiscovery* menu = nullptr;
+    for (int i = 0; i < 200 && !(menu && menu->Network); ++i) {
+        launch.App().Frames(1, FrameTime);
+        menu = Object::FindObjectOfType<MenuNetworkDiscovery>();
+    }
+    ASSERT_TRUE(menu && menu->Network);
+    EXPECT_EQ(menu->Network, NetworkManager::Instance());
+    EXPECT_NE(menu->Discovery, nullptr);
+    runtime::SceneManager::LoadScene("Empty");
+    launch.App().Frames(5, FrameTime);
+    EXPECT_NE(NetworkManager::Instance(), nullptr);
+}

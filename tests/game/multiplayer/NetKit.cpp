@@ -83,7 +83,7 @@ NetMatch::NetMatch() {
     Bot::Enabled = false;
     GameUI::MultiPlayerGame = true;
     Scenes::RegisterAll({.Seed = 0});
-    Network = &EnsureNetworkManager();
+    Network = &EnsureNetworkManager(runtime::SceneManager::ActiveScene());
     Network->Settings.BindAddress = "127.0.0.1";
     Network->Settings.Port = 0;
     auto* discovery = Network->GetComponent<NetworkDiscovery>();
