@@ -85,6 +85,17 @@ TEST_F(Match, HoldingForwardWalksTowardTheOpponent) {
     EXPECT_GT(Hips(*red, 0) - startX, 1.5f) << "the red fighter starts at -x and faces +x";
 }
 
+TEST_F(Match, HoldingBackWalksAwayFromTheOpponent) {
+    Load(3);
+    Seconds(1);
+    const float startX = Hips(*red, 0);
+    runtime::input::Input::InjectKeyDown(red->Locomotion->WalkBack);
+    Seconds(5);
+    EXPECT_FALSE(red->Locomotion->Failed);
+    EXPECT_EQ(red->Locomotion->WalkDirection(), 1);
+    EXPECT_LT(Hips(*red, 0) - startX, -0.5f) << "the red fighter faces +x, so back is -x";
+}
+
 TEST_F(Match, AtTheLowestThresholdWalkingTearsNothing) {
     Load(5);
     Seconds(1);
