@@ -47,6 +47,7 @@ runtime::CommandLine DeclareOptions() {
         .Flag("idle", "headless match with no input for either fighter")
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
         .Flag("walk", "headless match with the left fighter holding its forward key, the other idle")
+        .Flag("walk-back", "headless match with the left fighter holding its back key, the other idle")
         .Option("dismember", "N", "headless match: limbs tear at N (the settings' threshold, 500..10000)")
         .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60; 120 a round with --rounds)")
         .Option("rounds", "N", "headless match: play N rounds through the match controller, one JSON line each")
@@ -154,10 +155,13 @@ int RunHeadless(const runtime::CommandLine& cli) {
         fmt::print("{}\n", Scenes::RunHeadlessReplay(*replay));
         return 0;
     }
-    if (cli.Has("idle") || cli.Has("bot-vs-bot") || cli.Has("walk")) {
+    if (cli.Has("idle") || cli.Has("bot-vs-bot") || cli.Has("walk") || cli.Has("walk-back")) {
         using Control = Scenes::HeadlessMatchOptions::Control;
         const bool rounds = cli.Has("rounds");
-        const Control drive = cli.Has("bot-vs-bot") ? Control::BotVsBot : cli.Has("walk") ? Control::Forward : Control::Idle;
+        const Control drive = cli.Has("bot-vs-bot")  ? Control::BotVsBot
+                              : cli.Has("walk")      ? Control::Forward
+                              : cli.Has("walk-back") ? Control::Back
+                                                     : Control::Idle;
         const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
                                                  .Drive = drive,
                                                  .Seconds = cli.Number("seconds", rounds ? 120 : 60, 0, 3600),

@@ -1,6 +1,7 @@
 #include "scenes/HeadlessMatch.h"
 
 #include "game/match/GameUI.h"
+#include "game/ragdoll/PuppetBodyParts.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayManager.h"
 #include "game/replay/ReplayOpener.h"
@@ -65,6 +66,20 @@ void ApplyDismemberThreshold(runtime::Application& app, const HeadlessMatchOptio
     SettingsManager::OnDismemberChanged.Raise(options.DismemberThreshold);
 }
 
+// Only the left fighter walks: the other stands, so the walk is measured on its own. Its key goes
+// down once its controls run (its centre of mass has been computed), since a press made before
+// that is never seen and a walk counts key transitions.
+void HoldWalkKey(const HeadlessMatchOptions& options) {
+    Wrestler* left = nullptr;
+    for (Wrestler* w : runtime::Object::FindObjectsOfType<Wrestler>())
+        if (!left || w->Locomotion->Hips->Position().x < left->Locomotion->Hips->Position().x) left = w;
+    if (!left) return;
+    FramesUntil(options, BootstrapFrames, [left] { return glm::length(left->BodyParts->CenterOfMass) > 1e-5f; });
+    const auto& locomotion = *left->Locomotion;
+    runtime::input::Input::InjectKeyDown(options.Drive == HeadlessMatchOptions::Control::Forward ? locomotion.WalkForward
+                                                                                                 : locomotion.WalkBack);
+}
+
 }  // namespace
 
 std::string RunHeadlessMatch(const HeadlessMatchOptions& options) {
@@ -72,16 +87,11 @@ std::string RunHeadlessMatch(const HeadlessMatchOptions& options) {
     runtime::SceneManager::LoadScene("Game");
     app.Frame(options.FrameTime);  // the scene loads at the end of this frame
     auto& probe = runtime::Object::Create("MatchProbe").AddComponent<MatchProbe>();
-    if (options.Drive == HeadlessMatchOptions::Control::Forward) {
-        // Only the left fighter walks: the other stands, so the walk is measured on its own.
-        Wrestler* left = nullptr;
-        for (Wrestler* w : runtime::Object::FindObjectsOfType<Wrestler>())
-            if (!left || w->Locomotion->Hips->Position().x < left->Locomotion->Hips->Position().x) left = w;
-        if (left) runtime::input::Input::InjectKeyDown(left->Locomotion->WalkForward);
-    }
     ReplayManager& replay = AwaitReplayManager(app, options.FrameTime);
     replay.StartRecording();  // the match controller restarts it at its own start
     if (options.DismemberThreshold > 0) ApplyDismemberThreshold(app, options);
+    if (options.Drive == HeadlessMatchOptions::Control::Forward || options.Drive == HeadlessMatchOptions::Control::Back)
+        HoldWalkKey(options);
     const double start = runtime::Time::GameTime();
     while (runtime::Time::GameTime() - start < options.Seconds && !probe.AnyFailed() && !app.QuitRequested())
         app.Frame(options.FrameTime);

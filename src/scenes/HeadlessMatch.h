@@ -1,7 +1,7 @@
 #pragma once
 // A match run without a window for tuning and tests: the "Game" scene with no input, with the
-// left fighter holding its forward key, or with a bot on each side, until a fighter fails or time
-// runs out.
+// left fighter holding its forward or its back key, or with a bot on each side, until a fighter
+// fails or time runs out.
 #include "runtime/storage/Json.h"
 
 #include <functional>
@@ -16,7 +16,7 @@ namespace Scenes {
 class MatchProbe;
 
 struct HeadlessMatchOptions {
-    enum class Control { Idle, Forward, BotVsBot };
+    enum class Control { Idle, Forward, Back, BotVsBot };
     unsigned Seed = 1;
     Control Drive = Control::Idle;
     double Seconds = 60;          ///< of game time

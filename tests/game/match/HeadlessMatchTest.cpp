@@ -1,4 +1,4 @@
-// The headless single-match runner used for tuning: the walk drive, the dismemberment threshold
+// The headless single-match runner used for tuning: the walk drives, the dismemberment threshold
 // it applies and the figures it reports.
 #include "fixtures/HeadlessApp.h"
 #include "game/ragdoll/PuppetBodyParts.h"
@@ -34,6 +34,22 @@ TEST(HeadlessMatch, WalkDriveAtTheLowestThresholdReportsTheLeftFighterWalkingInt
         }
     }
     SettingsManager::Current = {};
+}
+
+// The drive's key must go down while the fighter's controls run, or the walk push never starts
+// and only the feet's lean toward the key is left: the fighter then drifts forward instead.
+TEST(HeadlessMatch, WalkBackDriveReportsTheLeftFighterRetreating) {
+    fixtures::HeadlessApp app;
+    Scenes::RegisterAll({.Seed = 4});
+    using Control = Scenes::HeadlessMatchOptions::Control;
+    const runtime::Json report = runtime::Json::parse(Scenes::RunHeadlessMatch({.Seed = 4, .Drive = Control::Back, .Seconds = 2}));
+    ASSERT_EQ(report["fighters"].size(), 2u);
+    for (const runtime::Json& f : report["fighters"]) {
+        EXPECT_EQ(f["failed"], false) << f["name"];
+        if (f["name"] == "Red") {
+            EXPECT_LT(f["advance"].get<float>(), -0.5f) << "the left fighter holds back";
+        }
+    }
 }
 
 }  // namespace

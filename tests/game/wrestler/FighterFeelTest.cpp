@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using Assets::Scripts::AudioManager;
 using Assets::Scripts::BloodManager;
 using Assets::Scripts::Bot;
@@ -75,15 +77,32 @@ TEST_F(Match, IdleFightersStayStanding) {
     }
 }
 
-TEST_F(Match, HoldingForwardWalksTowardTheOpponent) {
-    Load(5);
+// Red starts at −x facing +x: forward is +x, back −x.
+struct WalkCase {
+    const char* Name = "";
+    bool Forward = true;  ///< which key is held
+    unsigned Seed = 0;
+    float MinDistance = 0;  ///< m the hips must go that way in 5 s
+};
+
+class Walking : public Match, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(Walking, HoldingAWalkKeyWalksThatWay) {
+    const WalkCase& c = GetParam();
+    Load(c.Seed);
     Seconds(1);
     const float startX = Hips(*red, 0);
-    runtime::input::Input::InjectKeyDown(red->Locomotion->WalkForward);
+    runtime::input::Input::InjectKeyDown(c.Forward ? red->Locomotion->WalkForward : red->Locomotion->WalkBack);
     Seconds(5);
     EXPECT_FALSE(red->Locomotion->Failed);
-    EXPECT_GT(Hips(*red, 0) - startX, 1.5f) << "the red fighter starts at -x and faces +x";
+    EXPECT_EQ(red->Locomotion->WalkDirection(), c.Forward ? -1 : 1);
+    EXPECT_GT((Hips(*red, 0) - startX) * (c.Forward ? 1.0f : -1.0f), c.MinDistance);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, Walking,
+                         ::testing::Values(WalkCase{.Name = "TowardTheOpponent", .Forward = true, .Seed = 5, .MinDistance = 1.5f},
+                                           WalkCase{.Name = "AwayFromTheOpponent", .Forward = false, .Seed = 3, .MinDistance = 0.5f}),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(Match, AtTheLowestThresholdWalkingTearsNothing) {
     Load(5);
