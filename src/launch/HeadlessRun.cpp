@@ -1,0 +1,85 @@
+#include "launch/HeadlessRun.h"
+
+#include "launch/LaunchOptions.h"
+#include "runtime/app/Application.h"
+#include "runtime/core/SceneManager.h"
+#include "runtime/physics/World.h"
+#include "scenes/HeadlessMatch.h"
+#include "scenes/HeadlessNetMatch.h"
+#include "scenes/SandboxScene.h"
+#include "scenes/Scenes.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace Launch {
+
+namespace {
+
+void PrintLine(const std::string& line) {
+    fmt::print("{}\n", line);
+    std::fflush(stdout);
+}
+
+Scenes::HeadlessNetOptions NetFromOptions(const runtime::CommandLine& cli) {
+    Scenes::HeadlessNetOptions net{.Host = cli.Has("host"), .Rounds = int(cli.Integer("rounds", 1, 1, 10'000)),
+                                   .Seconds = cli.Number("seconds", 120, 0, 3600)};
+    if (const auto join = cli.Value("join")) {
+        const Scenes::JoinAddress address = Scenes::ParseJoinAddress(*join);
+        net.Address = address.Host;
+        net.Port = address.Port;
+    } else {
+        net.Port = static_cast<std::uint16_t>(cli.Integer("port", net.Port, 0, 65535));
+    }
+    return net;
+}
+
+}  // namespace
+
+int RunHeadless(const runtime::CommandLine& cli) {
+    const long frames = cli.Integer("frames", 1000, 0, 100'000'000);
+    const float dt = static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0));
+    const bool networked = cli.Has("host") || cli.Has("join");
+    const Scenes::HeadlessNetOptions net = networked ? NetFromOptions(cli) : Scenes::HeadlessNetOptions{};
+    runtime::Application app({.Headless = true, .DataDirectory = {}});
+    Scenes::RegisterAll(LaunchFromOptions(cli));
+    if (networked) {
+        Scenes::RunHeadlessNetMatch(net, PrintLine);
+        return 0;
+    }
+    if (const auto replay = cli.Value("replay")) {
+        fmt::print("{}\n", Scenes::RunHeadlessReplay(*replay));
+        return 0;
+    }
+    if (cli.Has("idle") || cli.Has("bot-vs-bot") || cli.Has("walk") || cli.Has("walk-back")) {
+        using Control = Scenes::HeadlessMatchOptions::Control;
+        const bool rounds = cli.Has("rounds");
+        const Control drive = cli.Has("bot-vs-bot")  ? Control::BotVsBot
+                              : cli.Has("walk")      ? Control::Forward
+                              : cli.Has("walk-back") ? Control::Back
+                                                     : Control::Idle;
+        const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
+                                                 .Drive = drive,
+                                                 .Seconds = cli.Number("seconds", rounds ? 120 : 60, 0, 3600),
+                                                 .SaveReplay = cli.Value("save-replay").value_or(""),
+                                                 .DismemberThreshold = static_cast<float>(cli.Number("dismember", 0, 500, 10000))};
+        if (rounds)
+            Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1, 1, 10'000)), PrintLine);
+        else
+            fmt::print("{}\n", Scenes::RunHeadlessMatch(match));
+        return 0;
+    }
+    const std::string scene = cli.Value("scene").value_or(Scenes::First);
+    runtime::SceneManager::LoadScene(scene);
+    app.RunFrames(frames, dt);
+    if (scene == "sandbox")
+        fmt::print("{}\n", Scenes::SandboxReport());
+    else
+        fmt::print("{{\"frames\":{},\"physics_steps\":{}}}\n", frames, runtime::physics::World::Instance().StepCount());
+    return 0;
+}
+
+}  // namespace Launch

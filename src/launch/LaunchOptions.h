@@ -1,0 +1,17 @@
+#pragma once
+// The command line of the game's executable: every option, the combinations it refuses, and what
+// the options mean for the window and the match.
+#include "runtime/app/CommandLine.h"
+#include "runtime/render/Window.h"
+#include "scenes/Scenes.h"
+
+namespace Launch {
+
+runtime::CommandLine DeclareOptions();
+/// Throws runtime::CommandLineError for options that exclude each other.
+void CheckCombinations(const runtime::CommandLine& cli);
+runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli);
+/// Also sets who drives the right fighter (the bot switch).
+Scenes::GameLaunch LaunchFromOptions(const runtime::CommandLine& cli);
+
+}  // namespace Launch
