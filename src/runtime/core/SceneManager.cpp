@@ -196,6 +196,8 @@ void SceneManager::Load(int buildIndex) {
     _building = true;
     Log::Guarded("scene", [&] { _registry[buildIndex].builder(*_active); });
     _building = false;
+    // What the builder made persistent has left the scene's roots but must wake with them.
+    for (Object* root : _persistent->RootObjects()) root->RefreshActivation();
     for (Object* root : _active->RootObjects()) root->RefreshActivation();
     Log::Info("scene", "loaded \"{}\" ({} objects)", _active->Name(), _active->Objects().size());
 }

@@ -89,6 +89,17 @@ TEST_F(Lifecycle, SceneLoadKeepsOnlyPersistentObjects) {
     EXPECT_THROW(SceneManager::LoadScene("missing"), std::invalid_argument);
 }
 
+TEST_F(Lifecycle, AnObjectKeptAcrossScenesWhileItsSceneIsBuiltWakesWithIt) {
+    SceneManager::Register("A", [](Scene& s) {
+        Object& keeper = s.CreateObject("keeper");
+        keeper.AddComponent<Probe>();
+        Object::DontDestroyOnLoad(keeper);
+    });
+    SceneManager::LoadScene("A");
+    app.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"keeper.Awake", "keeper.OnEnable"}));
+}
+
 TEST_F(Lifecycle, AsyncLoadReportsProgressAndWaitsForActivation) {
     SceneManager::Register("A", [](Scene& s) { s.CreateObject("fromA"); });
     auto op = SceneManager::LoadSceneAsync("A");
