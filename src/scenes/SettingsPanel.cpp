@@ -26,7 +26,7 @@ Assets::Scripts::SettingsManager& BuildSettingsPanel(runtime::Scene& scene, runt
     row(-470, "Game speed", 0.1f, 1.2f, manager.SpeedSlider, manager.SpeedDisplay);
     row(-560, "Fighter mass", 1, 10, manager.MassSlider, manager.MassDisplay);
     manager.CollisionToggle = &ToggleRow(scene, panel, -650, "Blood drops collide with each other");
-    Label(scene, panel, "Saved at once; the next match plays with them.", 28, Muted, runtime::ui::TextAnchor::MiddleCenter,
+    Label(scene, panel, "Changes are saved at once.", 28, Muted, runtime::ui::TextAnchor::MiddleCenter,
           {0, 0}, {1, 0}, {0, 150}, {0, 200});
     return manager;
 }
