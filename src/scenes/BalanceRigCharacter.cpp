@@ -28,7 +28,8 @@ constexpr float HipExtension = 15;         // degrees the thigh may swing back f
 constexpr float FootLength = 0.4f;         // m, toe to heel
 constexpr float FootCentreBehind = 0.08f;  // m behind the ankle: the heel reaches 0.28 m back
 constexpr float TrunkBend = 8;             // degrees forward at the spine and at the chest, so the chest
-                                           // stands upright while the hips lean back on their stop
+                                           // stands upright while the hips lean back on their stop; set
+                                           // outright, since the fighter's own trunk lean differs
 
 bool StartsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
 
@@ -45,7 +46,7 @@ CharacterDefinition BalanceRigCharacter() {
     for (CharacterDefinition::Part& part : character.Parts) {
         const std::string& name = part.Name;
         const bool trunk = name == "Spine" || name == "Chest";
-        if (trunk) part.RestRotation.x += TrunkBend;
+        if (trunk) part.RestRotation = {TrunkBend, 0, 0};
         if (!part.ToParent) continue;
         CharacterDefinition::Joint& joint = *part.ToParent;
         if (trunk) SetDrive(joint, TrunkDrive);

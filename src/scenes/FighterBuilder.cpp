@@ -30,7 +30,8 @@ using namespace runtime::render;
 
 namespace {
 
-constexpr float GuardDrop = -0.35f;  // m, along the chest's up axis
+constexpr float GuardDrop = -0.5f;   // m, along the chest's up axis: a higher guard carries the idle
+                                     // fighter's weight ahead of its feet, and it creeps forward
 constexpr float MaxSpin = 25;        // rad/s: the engine's default of 7 would cap a punch at walking pace
 
 /// How much a blow to the part hurts; a low value also makes the part a good weapon, since the

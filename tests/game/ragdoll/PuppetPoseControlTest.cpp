@@ -29,6 +29,17 @@ struct Posed {
         for (const JointMapping& m : pose.JointMappings) targets.push_back(m.JointWrapper->Joint()->TargetRotation());
         return targets;
     }
+    // The joints were built straight, so a bone at its rest rotation drives its joint by exactly
+    // that rotation away from identity.
+    void ExpectRestTargets(float tolerance) const {
+        const CharacterDefinition& character = ragdoll_tests::Wrestler();
+        const std::vector<Quaternion> targets = DriveTargets();
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const Vector3 rest = character.Parts[character.IndexOf(pose.JointMappings[i].Name)].RestRotation;
+            EXPECT_NEAR(Angle(targets[i], Quaternion(1, 0, 0, 0)), Angle(Euler(rest), Quaternion(1, 0, 0, 0)), tolerance)
+                << pose.JointMappings[i].Name;
+        }
+    }
     void ScrambleTargets() {
         for (const JointMapping& m : pose.JointMappings) m.JointWrapper->Joint()->SetTargetRotation(Euler({5, 7, 9}));
     }
@@ -50,13 +61,13 @@ TEST(PuppetPoseControl, SetupJointsMapsEveryJointDepthFirstToItsBone) {
     for (const char* chain : {"LeftHand", "RightHand", "LeftFoot", "RightFoot"}) EXPECT_TRUE(doll.pose.IKList.contains(chain));
 }
 
-TEST(PuppetPoseControl, RestPoseGivesIdentityTargets) {
+TEST(PuppetPoseControl, RestPoseGivesTheRestTargets) {
     fixtures::HeadlessApp app;
     Posed doll;
     doll.pose.IKList.clear();
     doll.ScrambleTargets();
     doll.pose.UpdatePose();
-    for (const Quaternion& q : doll.DriveTargets()) EXPECT_LT(Angle(q, Quaternion(1, 0, 0, 0)), 0.05f);
+    doll.ExpectRestTargets(0.05f);
 }
 
 TEST(PuppetPoseControl, PlacesTheTargetPoseOnTheHips) {
@@ -104,7 +115,7 @@ TEST(PuppetPoseControl, AppliesThePoseEachFrameOnlyWhenAutomatic) {
     for (const Quaternion& q : doll.DriveTargets()) EXPECT_GT(Angle(q, Quaternion(1, 0, 0, 0)), 1.0f);
     doll.pose.AutoUpdatePose = true;
     Ragdolls::Engine::Clock::OnUpdate.Raise();
-    for (const Quaternion& q : doll.DriveTargets()) EXPECT_LT(Angle(q, Quaternion(1, 0, 0, 0)), 0.5f);
+    doll.ExpectRestTargets(0.5f);
     doll.pose.SetEnabled(false);
     doll.ScrambleTargets();
     Ragdolls::Engine::Clock::OnUpdate.Raise();
