@@ -136,20 +136,10 @@ void GameUI::Lost(Wrestler* loser) {
 
 runtime::Routine GameUI::WinCoroutine(Wrestler* winner) {
     co_await runtime::WaitForSeconds{DecisionDelay};
-    WinnerDetermined = true;
     // The other fighter may have fallen too while the decision waited.
     const bool draw = winner->Locomotion->Failed;
-    if (draw) {
-        _winString = "Draw!";
-        SetBigText(_winString);
-        OnWinnerDetermined.Raise(nullptr);
-    } else {
-        _winner = winner;
-        CountWin(*winner);
-        _winString = winner->Name + " wins!";
-        SetBigText(_winString);
-        OnWinnerDetermined.Raise(winner);
-    }
+    AnnounceResult(draw ? nullptr : winner);
+    OnWinnerDetermined.Raise(draw ? nullptr : winner);
     co_await runtime::WaitForSecondsRealtime{EndScreenDelay};
     // After a win under an open pause menu the end menu waits for the pause to lift.
     if (draw || !Paused) DisplayEndScreen();
@@ -160,17 +150,20 @@ void GameUI::WinnerClient(WinState winState) {
     Wrestler* winner = winState == WinState::ClientWon ? LeftWrestler.Get()
                        : winState == WinState::HostWon ? RightWrestler.Get()
                                                        : nullptr;
+    AnnounceResult(winner);
+    if (winner && !Paused) DisplayEndScreen();
+}
+
+void GameUI::AnnounceResult(Wrestler* winner) {
     WinnerDetermined = true;
-    if (!winner) {
+    if (winner) {
+        _winner = winner;
+        CountWin(*winner);
+        _winString = winner->Name + " wins!";
+    } else {
         _winString = "Draw!";
-        SetBigText(_winString);
-        return;
     }
-    _winner = winner;
-    CountWin(*winner);
-    _winString = winner->Name + " wins!";
     SetBigText(_winString);
-    if (!Paused) DisplayEndScreen();
 }
 
 void GameUI::CountWin(const Wrestler& winner) {

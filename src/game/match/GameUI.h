@@ -102,6 +102,8 @@ private:
     void ChooseControls();
     void ShowControls(bool shown);
     void SetBigText(const std::string& text);
+    /// The round's result on the central text and in the win counts; nullptr for a draw.
+    void AnnounceResult(Wrestler* winner);
     void CountWin(const Wrestler& winner);
     static void ApplyTimeScale(bool paused);
     static void Show(const runtime::Ref<runtime::Object>& object, bool shown);
