@@ -31,7 +31,6 @@ namespace Scenes {
 using Assets::Scripts::GameUI;
 using Assets::Scripts::NetworkPlayer;
 using Assets::Scripts::WinState;
-using Assets::Scripts::Wrestler;
 
 JoinAddress ParseJoinAddress(const std::string& text) {
     const auto colon = text.rfind(':');
@@ -89,10 +88,8 @@ const NetworkPlayer* OtherPlayer(const runtime::net::NetworkManager& network) {
 /// The round's result as the host sees it; nullopt while undecided.
 std::optional<WinState> Result(const GameUI& game, bool host) {
     if (!GameUI::WinnerDetermined) return std::nullopt;
-    const Wrestler* winner = game.Winner();
-    if (host) return Assets::Scripts::WinStateFor(winner, game.LeftWrestler.Get());
-    if (!winner) return WinState::Draw;
-    return winner == game.LeftWrestler.Get() ? WinState::ClientWon : WinState::HostWon;
+    // Each device shows its own fighter on the left, so the host's fighter is on the right here.
+    return Assets::Scripts::WinStateFor(game.Winner(), host ? game.LeftWrestler.Get() : game.RightWrestler.Get());
 }
 
 runtime::Json ResultJson(std::optional<WinState> result) {
