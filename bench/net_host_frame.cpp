@@ -14,28 +14,12 @@
 #include "runtime/net/Transport.h"
 #include "scenes/Scenes.h"
 
+#include "CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// GCC sees the malloc inside the replaced new and the free inside the replaced delete and
-// calls them mismatched; they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -128,9 +112,9 @@ Hosted HostedMatchFrame() {
         if (identity->IsOwner()) own = identity->GetComponent<NetworkPlayer>();
     long allocations = 0;
     for (int i = 0; i < StateMessages; ++i) {
-        const long start = g_allocations;
+        const long start = bench::Allocations;
         own->RpcUpdate(100);
-        allocations += g_allocations - start;
+        allocations += bench::Allocations - start;
         network.Poll();
         client.Tick(1);
     }

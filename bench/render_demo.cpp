@@ -8,28 +8,12 @@
 #include "runtime/render/Renderer.h"
 #include "scenes/Scenes.h"
 
+#include "CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <unistd.h>
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC sees the malloc inside the
-// replaced new and the free inside the replaced delete and calls them mismatched; they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -50,14 +34,14 @@ void RunScene(benchmark::State& state, const char* scene) {
     runtime::SceneManager::LoadScene(scene);
     app->RunFrames(20, 1.0f / 60);  // shaders compiled, probe captured, buffers grown
     runtime::Time::SetTargetFrameRate(-1);  // measure, do not limit (the clock asked for 300)
-    const long before = allocations.load();
+    const long before = bench::Allocations.load();
     long frames = 0;
     for (auto _ : state) {
         app->Frame(1.0f / 60);
         ++frames;
     }
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["allocs/frame"] = double(allocations.load() - before) / double(frames ? frames : 1);
+    state.counters["allocs/frame"] = double(bench::Allocations.load() - before) / double(frames ? frames : 1);
     state.counters["draws"] = runtime::render::Renderer::Instance()->DrawCalls();
     app.reset();
     std::filesystem::remove_all(folder);
