@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         Launch::CheckCombinations(cli);
+        Launch::ConfigureJobs(cli);
         return cli.Has("headless") ? Launch::RunHeadless(cli) : Launch::RunWindowed(cli);
     } catch (const runtime::CommandLineError& e) {
         fmt::print(stderr, "ringside: {}\n(see ringside --help)\n", e.what());

@@ -1,6 +1,7 @@
 #include "launch/LaunchOptions.h"
 
 #include "game/wrestler/Bot.h"
+#include "runtime/jobs/JobArena.h"
 
 #include <fmt/format.h>
 
@@ -38,7 +39,8 @@ runtime::CommandLine DeclareOptions() {
         .Option("save-replay", "FILE", "headless match: write the round's replay to FILE")
         .Option("replay", "FILE", "open the replay FILE in the match scene (headless: play it once and report)")
         .Flag("dev", "developer tools in every scene: drag bodies with the mouse, fly the camera (O, W/A/S/D)")
-        .Option("menu-screen", "N", "menu: fly to screen N after the first second (for screenshots)");
+        .Option("menu-screen", "N", "menu: fly to screen N after the first second (for screenshots)")
+        .Option("workers", "N", "worker threads for the particle jobs (default: one per CPU this process may run on)");
     return cli;
 }
 
@@ -49,6 +51,10 @@ void CheckCombinations(const runtime::CommandLine& cli) {
     if (!cli.Has("headless") && (cli.Has("host") || cli.Has("join")))
         throw runtime::CommandLineError("--host and --join are headless runs; windowed play goes through the menu");
     if (cli.Has("headless") && cli.Has("record")) throw runtime::CommandLineError("--record needs a window; drop --headless");
+}
+
+void ConfigureJobs(const runtime::CommandLine& cli) {
+    runtime::JobArena::SetDefaultWorkers(int(cli.Integer("workers", 0, 1, runtime::JobArena::MaxWorkers)));
 }
 
 runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli) {

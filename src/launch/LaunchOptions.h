@@ -10,6 +10,8 @@ namespace Launch {
 runtime::CommandLine DeclareOptions();
 /// Throws runtime::CommandLineError for options that exclude each other.
 void CheckCombinations(const runtime::CommandLine& cli);
+/// Gives the job pool the worker count of --workers (every CPU the process may run on without it).
+void ConfigureJobs(const runtime::CommandLine& cli);
 runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli);
 /// Also sets who drives the right fighter (the bot switch).
 Scenes::GameLaunch LaunchFromOptions(const runtime::CommandLine& cli);

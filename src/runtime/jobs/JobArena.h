@@ -9,14 +9,22 @@ namespace runtime {
 
 class JobArena {
 public:
-    /// `workers` threads at most; 0 means every core but the one of the thread that schedules.
+    /// The most workers one arena can be given.
+    static constexpr int MaxWorkers = 256;
+
+    /// `workers` threads (at most MaxWorkers); 0 means one for every CPU the process may run on.
     explicit JobArena(int workers = 0);
     ~JobArena();
     JobArena(const JobArena&) = delete;
     JobArena& operator=(const JobArena&) = delete;
 
-    /// The arena shared by the engine's systems: every worker there is.
+    /// The arena shared by the engine's systems.
     static JobArena& Default();
+    /// The number of workers Default() is made with (0: every CPU the process may run on).
+    /// Throws std::logic_error once the default arena exists with another count.
+    static void SetDefaultWorkers(int workers);
+    /// The CPUs this process may run on (its affinity mask, as taskset or a cpuset leaves it).
+    static int AvailableCpus();
 
     int Workers() const;
     /// Runs batch(i) for every i in [0, batches) on the arena's threads and returns when all
