@@ -23,7 +23,10 @@ void SampleInput(std::vector<PointerSample>& samples) {
 
 void EventSystem::Update() {
     SampleInput(_samples);
-    _router.Process(_samples);
+    // Until a pointer shows up (a headless run never has one) nothing can be under it.
+    const PointerSample& mouse = _samples.front();
+    _pointerSeen = _pointerSeen || _samples.size() > 1 || mouse.Down || mouse.Position != Vector2(0, 0);
+    if (_pointerSeen) _router.Process(_samples);
 }
 
 }  // namespace runtime::ui

@@ -13,6 +13,7 @@ protected:
 private:
     PointerRouter _router;
     std::vector<PointerSample> _samples;  // this frame's, kept to reuse its storage
+    bool _pointerSeen = false;            // the mouse has moved or pressed, or a finger touched
 };
 
 }  // namespace runtime::ui
