@@ -2,6 +2,7 @@
 
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
 #include <tbb/task_arena.h>
 
 #include <sched.h>
@@ -68,12 +69,18 @@ int JobArena::Workers() const { return _impl->arena.max_concurrency(); }
 
 void JobArena::ParallelFor(int batches, const std::function<void(int)>& batch) {
     if (batches <= 0) return;
+    // One lane per worker, each taking the next batch as soon as it is free: batches of uneven
+    // cost (dense and sparse stretches of a splash) spread evenly, and a worker that wakes late
+    // finds the batches already taken instead of holding a share of them back.
+    std::atomic<int> next{0};
+    const int lanes = std::min(batches, Workers());
     _impl->arena.execute([&] {
-        tbb::parallel_for(tbb::blocked_range<int>(0, batches, 1),
-                          [&](const tbb::blocked_range<int>& range) {
-                              for (int i = range.begin(); i != range.end(); ++i) batch(i);
-                          },
-                          tbb::simple_partitioner());
+        tbb::parallel_for(
+            tbb::blocked_range<int>(0, lanes, 1),
+            [&](const tbb::blocked_range<int>&) {
+                for (int i; !tbb::is_current_task_group_canceling() && (i = next++) < batches;) batch(i);
+            },
+            tbb::simple_partitioner());
     });
 }
 
