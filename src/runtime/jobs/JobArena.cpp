@@ -2,12 +2,12 @@
 
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
-#include <tbb/task_group.h>
 #include <tbb/task_arena.h>
 
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -67,20 +67,38 @@ int JobArena::AvailableCpus() {
 
 int JobArena::Workers() const { return _impl->arena.max_concurrency(); }
 
-void JobArena::ParallelFor(int batches, const std::function<void(int)>& batch) {
-    if (batches <= 0) return;
+void JobArena::RunSteps(std::span<const JobStep> steps) {
+    if (steps.size() > MaxSteps) throw std::invalid_argument("a job chain of " + std::to_string(steps.size()) + " steps");
+    int most = 0;
+    for (const JobStep& step : steps) most = std::max(most, step.batches);
+    if (most <= 0) return;
+    struct Progress {
+        std::atomic<int> next{0};  // the next batch to hand out
+        std::atomic<int> done{0};  // batches finished
+    };
+    std::array<Progress, MaxSteps> progress;
+    std::atomic<bool> failed{false};
     // One lane per worker, each taking the next batch as soon as it is free: batches of uneven
-    // cost (dense and sparse stretches of a splash) spread evenly, and a worker that wakes late
-    // finds the batches already taken instead of holding a share of them back.
-    std::atomic<int> next{0};
-    const int lanes = std::min(batches, Workers());
+    // cost spread evenly, and a worker that joins late finds them taken, holding nothing back.
+    const auto lane = [&](const tbb::blocked_range<int>&) {
+        try {
+            for (std::size_t s = 0; s < steps.size() && !failed; ++s) {
+                Progress& p = progress[s];
+                for (int i; !failed && (i = p.next++) < steps[s].batches;) {
+                    steps[s].run(i);
+                    p.done.fetch_add(1, std::memory_order_release);
+                }
+                // The next step reads what this one wrote: wait for the batches still running.
+                for (int spins = 0; !failed && p.done.load(std::memory_order_acquire) < steps[s].batches; ++spins)
+                    if (spins > 64) std::this_thread::yield();
+            }
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    };
     _impl->arena.execute([&] {
-        tbb::parallel_for(
-            tbb::blocked_range<int>(0, lanes, 1),
-            [&](const tbb::blocked_range<int>&) {
-                for (int i; !tbb::is_current_task_group_canceling() && (i = next++) < batches;) batch(i);
-            },
-            tbb::simple_partitioner());
+        tbb::parallel_for(tbb::blocked_range<int>(0, std::min(most, Workers()), 1), lane, tbb::simple_partitioner());
     });
 }
 
