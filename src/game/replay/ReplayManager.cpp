@@ -45,7 +45,7 @@ void ReplayManager::SetReplayControlZone(runtime::ui::EventTrigger* zone) {
 void ReplayManager::HookControlZone() {
     if (!ReplayControlZone || ReplayControlZone->Triggers().size() < 2) return;
     auto& entries = ReplayControlZone->Triggers();
-    _scrubBegin = entries[0].Callback.Add([this](const runtime::ui::PointerEventData&) { BeginScrub(); });
+    _scrubBegin = entries[0].Callback.Add([this](const runtime::ui::PointerEventData& d) { BeginScrub(d.Position.x); });
     _scrubEnd = entries[1].Callback.Add([this](const runtime::ui::PointerEventData&) { EndScrub(); });
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Screen.h"
 #include "runtime/storage/DataDirectory.h"
+#include "runtime/ui/EventSystem.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -56,6 +57,8 @@ void Application::Frame(float realDt) {
         if (_window->CloseRequested()) Quit();
     }
     input::Input::BeginFrame();
+    // The interface takes its pointer events (and its keys) before any update reads input.
+    ui::EventSystem::RouteAll();
     // Network messages and discovery answers are input too: handled here, on the main thread.
     if (auto* network = net::NetworkManager::Instance(); network && network->IsActiveAndEnabled()) network->Poll();
     // 3. Fixed-rate callbacks; physics is never stepped here.

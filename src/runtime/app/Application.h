@@ -1,6 +1,6 @@
 #pragma once
 // The engine: owns every runtime service and runs the frame, in one function, in this order:
-//   1 time   2 input (and the network manager's poll)   3 fixed-rate callbacks   4 Start and Update   5 routines
+//   1 time   2 input (the interface's routing, and the network manager's poll)   3 fixed-rate callbacks   4 Start and Update   5 routines
 //   6 late callbacks   7 render   8 end-of-frame routines   9 destruction and scene loads
 //   10 frame-rate limiter
 // Headless applications have no window and take their frame time from the caller, so whole

@@ -148,7 +148,7 @@ void Window::PollEvents() {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) SetFullscreen(!_fullscreen);
-                Input::InjectKeyDown(ToKey(e.key.keysym.scancode));
+                Input::InjectKeyDown(ToKey(e.key.keysym.scancode), e.key.repeat != 0);
                 break;
             case SDL_KEYUP: Input::InjectKeyUp(ToKey(e.key.keysym.scancode)); break;
             case SDL_MOUSEMOTION:
@@ -159,6 +159,10 @@ void Window::PollEvents() {
                 if (e.button.which == SDL_TOUCH_MOUSEID || ToButton(e.button.button) < 0) break;
                 Input::InjectPointer(toPixels(e.button.x, e.button.y));
                 Input::InjectPointerButton(ToButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                Input::InjectScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
