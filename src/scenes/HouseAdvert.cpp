@@ -4,6 +4,7 @@
 #include "runtime/core/Object.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/FocusScope.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
@@ -102,6 +103,11 @@ void Countdown(runtime::Scene& scene, Object& advert, Assets::Scripts::CustomAd&
         if (panel) panel->SetActive(false);
     });
     ad.CloseButton = &close.GetObject();
+    // Up, it holds every key; once the countdown ends the back key closes it.
+    auto& scope = advert.AddComponent<runtime::ui::FocusScope>();
+    scope.Priority = AdvertSortingOrder;
+    scope.Modal = true;
+    scope.CancelButton = &close;
 }
 
 }  // namespace

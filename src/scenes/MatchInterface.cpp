@@ -18,6 +18,7 @@
 #include "runtime/ui/CanvasScaler.h"
 #include "runtime/ui/EventSystem.h"
 #include "runtime/ui/EventTrigger.h"
+#include "runtime/ui/FocusScope.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
@@ -170,6 +171,7 @@ void BuildGamepads(runtime::Scene& scene, KeyEmulation& emulation, const MatchSi
 void BuildSettingsMenu(runtime::Scene& scene, Layout& ui, Object& hud, GameUI& game) {
     Object& menu = ui.Stretch(hud, "SettingsMenu", {0, 0}, {1, 1});
     Layout::Fill(menu, Dim, 0, true);
+    menu.AddComponent<FocusScope>();
     Object& panel = BuildSettingsPanel(scene, menu).GetObject();
     MenuKit::MakeButton(scene, panel, "Back", {0, -370}, {300, 90}, false).OnClick.Add([owner = runtime::Ref<GameUI>(&game)] {
         if (owner) owner->Settings();
@@ -191,6 +193,7 @@ void BuildReplayScreen(Layout& ui, Object& parent, GameUI& game) {
     Object& screen = ui.Stretch(parent, "ReplayScreen", {0, 0}, {1, 1});
     game.ReplayScreen = &screen.AddComponent<CanvasGroup>();
     auto& overlay = screen.AddComponent<Assets::Scripts::ReplayOverlay>();
+    screen.AddComponent<FocusScope>();
 
     // First, so that every control of the screen lies above it.
     Object& zone = ui.Stretch(screen, "ReplayControlZone", {0, 0}, {1, 1});
@@ -272,6 +275,7 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
 
     Object& pause = ui.Stretch(content, "PauseMenu", {0, 0}, {1, 1});
     Layout::Fill(pause, Dim, 0, true);  // the dimmed match takes no clicks
+    pause.AddComponent<FocusScope>().Priority = 1;  // over the replay a network client pauses
     Object& pausePanel = BuildMenuPanel(ui, pause, "Panel");
     game.PauseButtons.emplace_back(&ui.PushButton(pausePanel, "Resume", "Resume", Accent, {0.5f, 0.5f}, {-395, -55}, {-135, 55}));
     game.SettingsButton = &ui.PushButton(pausePanel, "Settings", "Settings", Secondary, {0.5f, 0.5f}, {-115, -55}, {115, 55});
@@ -280,6 +284,7 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     game.PauseMenu = &pause;
 
     Object& end = BuildMenuPanel(ui, content, "EndMenu", 560);
+    end.AddComponent<FocusScope>();
     game.ContinueButton = &ui.PushButton(end, "NextRound", "Next round", Accent, {0.5f, 0.5f}, {-535, -55}, {-275, 55});
     game.ReplayButton = &ui.PushButton(end, "Replay", "Replay", Secondary, {0.5f, 0.5f}, {-255, -55}, {-25, 55});
     ui.PushButton(end, "SaveReplay", "Save replay", Secondary, {0.5f, 0.5f}, {-5, -55}, {275, 55})

@@ -9,6 +9,7 @@
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/CanvasScaler.h"
 #include "runtime/ui/EventSystem.h"
+#include "runtime/ui/FocusScope.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Slider.h"
@@ -27,7 +28,8 @@ Object& BackdropCamera(runtime::Scene& scene) {
     auto& camera = eye.AddComponent<runtime::render::Camera>();
     camera.ClearFlags = runtime::render::CameraClearFlags::SolidColor;
     camera.BackgroundColor = Backdrop;
-    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    // Outside a match Start has nothing to pause, so on a controller it works as A does.
+    scene.CreateObject("EventSystem").AddComponent<EventSystem>().Focus().StartSubmits = true;
     return eye;
 }
 
@@ -70,6 +72,7 @@ Object& WorldScreen(runtime::Scene& scene, const char* name, runtime::Vector3 po
     auto& rect = screen.AddComponent<RectTransform>();
     screen.AddComponent<Canvas>().Mode = RenderMode::WorldSpace;
     screen.AddComponent<CanvasGroup>();
+    screen.AddComponent<FocusScope>();
     screen.GetTransform().SetPosition(position);
     screen.GetTransform().SetRotation(runtime::Euler({0, yaw, 0}));
     screen.GetTransform().SetLocalScale(glm::vec3(0.004f));

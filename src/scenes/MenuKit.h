@@ -26,7 +26,8 @@ inline const runtime::Color Quiet{0.2f, 0.23f, 0.3f, 1};
 inline const runtime::Color Ink{0.95f, 0.95f, 0.97f, 1};
 inline const runtime::Color Muted{0.63f, 0.66f, 0.74f, 1};
 
-/// The "Main Camera" clearing to the backdrop colour, with an event system for the pointer.
+/// The "Main Camera" clearing to the backdrop colour, with an event system for the pointer,
+/// the keys and the controllers.
 runtime::Object& BackdropCamera(runtime::Scene& scene);
 /// A child element stretched between the anchors with these offsets (canvas units).
 runtime::Object& Element(runtime::Scene& scene, const char* name, runtime::Object& parent, runtime::Vector2 anchorMin,
@@ -41,7 +42,7 @@ runtime::ui::Text& Label(runtime::Scene& scene, runtime::Object& parent, const s
 /// A screen canvas scaled from 1920 × 1080.
 runtime::Object& ScreenCanvas(runtime::Scene& scene, const char* name);
 /// A world canvas 1000 units high, 4 m tall, standing at `position` and turned `yaw` degrees;
-/// it carries a CanvasGroup.
+/// it carries a CanvasGroup and a FocusScope.
 runtime::Object& WorldScreen(runtime::Scene& scene, const char* name, runtime::Vector3 position, float yaw);
 /// A bordered panel centred in `parent`, `size` canvas units, with a bold title on top.
 runtime::Object& Panel(runtime::Scene& scene, runtime::Object& parent, runtime::Vector2 size, const std::string& title);

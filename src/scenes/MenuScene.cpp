@@ -11,6 +11,7 @@
 #include "runtime/render/Light.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/FocusScope.h"
 #include "runtime/ui/Text.h"
 #include "scenes/AdsBuilder.h"
 #include "scenes/EffectsBuilder.h"
@@ -151,11 +152,13 @@ public:
     }
 
     void QuitScreen(Assets::Scripts::ApplicationCommands& commands) {
-        Object& panel = Panel(_scene, AddScreen(Quit), {1100, 560}, "Leave the ring?");
+        Object& screen = AddScreen(Quit);
+        Object& panel = Panel(_scene, screen, {1100, 560}, "Leave the ring?");
         Label(_scene, panel, "Your settings are saved for the next time.", 36, Muted, TextAnchor::MiddleCenter, {0, 0.5f},
               {1, 0.5f}, {40, 10}, {-40, 80});
         MakeButton(_scene, panel, "Quit", {170, -140}, {300, 96}, true).OnClick.Add([&commands] { commands.Quit(); });
-        Back(panel, {-200, -140});
+        // Staying is the safe answer for a key pressed by mistake.
+        screen.GetComponent<runtime::ui::FocusScope>()->FirstSelected = &Back(panel, {-200, -140});
     }
 
     void PrivacyScreen() {

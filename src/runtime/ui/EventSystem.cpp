@@ -22,6 +22,8 @@ void EventSystem::RouteAll() {
     for (EventSystem* system : Registry::All()) system->Route();
 }
 
+EventSystem* EventSystem::Current() { return Registry::First(); }
+
 void EventSystem::OnEnable() { Registry::Add(this); }
 void EventSystem::OnDisable() { Registry::Remove(this); }
 
@@ -39,6 +41,7 @@ void EventSystem::Route() {
             _samples.push_back({touch.FingerId, touch.Position, true});
     }
     _router.Process(_samples);
+    _focus.Step(_router);
 }
 
 }  // namespace runtime::ui

@@ -3,6 +3,7 @@
 #include "runtime/core/SceneManager.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/RenderRegistry.h"
+#include "runtime/render/Screen.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/PointerHandlers.h"
@@ -138,7 +139,25 @@ Object* PointerRouter::Hovered(int id) const {
     return (!p || p->Over.empty()) ? nullptr : p->Over.front().Get();
 }
 
+bool PointerRouter::ViewMoved() {
+    _viewsNow.clear();
+    Matrix4 screen(0.0f);  // the screen's size, kept in a matrix beside the others
+    screen[0][0] = float(render::Screen::Width());
+    screen[0][1] = float(render::Screen::Height());
+    _viewsNow.push_back(screen);
+    for (Canvas* canvas : render::RenderRegistry<Canvas>::All()) {
+        const render::Camera* camera = canvas->Enabled() ? canvas->EventCamera() : nullptr;
+        if (!camera) continue;
+        _viewsNow.push_back(canvas->CanvasToWorld());
+        _viewsNow.push_back(camera->GetTransform().LocalToWorld());
+    }
+    const bool moved = _viewsNow != _views;
+    std::swap(_views, _viewsNow);
+    return moved;
+}
+
 void PointerRouter::Process(std::span<const PointerSample> samples) {
+    _viewMoved = ViewMoved();
     for (PointerState& p : _pointers) p.Present = false;
     for (const PointerSample& sample : samples)
         if (PointerState* p = Slot(sample.Id)) {
@@ -169,7 +188,7 @@ void PointerRouter::Hover(PointerState& state, Vector2 position) {
 
 void PointerRouter::Step(PointerState& state, const PointerSample& sample) {
     PointerEventData& data = state.Data;
-    const bool still = state.Seen && sample.Position == data.Position && sample.Down == state.Down;
+    const bool still = state.Seen && sample.Position == data.Position && sample.Down == state.Down && !_viewMoved;
     data.Delta = state.Seen ? sample.Position - data.Position : Vector2(0, 0);
     state.Seen = true;
     data.Position = sample.Position;

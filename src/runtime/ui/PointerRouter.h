@@ -3,7 +3,8 @@
 // the order things happened, a pointer's several samples included (a press and release inside
 // one frame make a click). A sample that moved or pressed is ray cast against the canvases;
 // the top-most graphic that takes ray casts (not under a group that blocks them, inside its
-// masks) is what the pointer is over; a pointer held still keeps what it was over. A pointer
+// masks) is what the pointer is over; a pointer held still keeps what it was over, unless the
+// screen or a world canvas or its camera moved under it. A pointer
 // missing from a frame's samples has been lifted. Routing allocates nothing once each pointer
 // has been seen.
 #include "runtime/core/Object.h"
@@ -59,7 +60,11 @@ private:
     void Step(PointerState& state, const PointerSample& sample);
     void Hover(PointerState& state, Vector2 position);
     void Release(PointerState& state);
+    /// Whether the screen, a world canvas or a camera that shows one moved since the last frame.
+    bool ViewMoved();
     std::array<PointerState, MaxPointers> _pointers;
+    std::vector<Matrix4> _views, _viewsNow;  // what the pointer looks through, last frame and now
+    bool _viewMoved = false;
     std::vector<Ref<Object>> _path;  // scratch for the new hover path, kept for its storage
     long _raycasts = 0;
 };
