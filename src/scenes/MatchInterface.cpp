@@ -3,6 +3,7 @@
 #include "game/match/ButtonShaper.h"
 #include "game/match/GameCamera.h"
 #include "game/match/GameUI.h"
+#include "game/match/TouchControls.h"
 #include "game/replay/ReplayOverlay.h"
 #include "game/replay/SaveReplayButton.h"
 #include "game/settings/SettingsManager.h"
@@ -149,6 +150,16 @@ void BuildFighterKeys(Layout& ui, Object& controls, KeyEmulation& emulation, con
     BuildKeyButton(ui, controls, emulation, keys.AttackKey, "HIT", side.Team, attackCorner, attackX);
 }
 
+/// A set of on-screen fighter buttons: up only while the screen is touched, and hidden until
+/// the controller has chosen the set for the mode, so that the two never show together.
+Object& TouchButtons(Layout& ui, Object& content, const char* name) {
+    Object& set = ui.Stretch(content, name, {0, 0}, {1, 1});
+    set.AddComponent<CanvasGroup>();
+    set.AddComponent<Assets::Scripts::TouchControls>();
+    set.SetActive(false);
+    return set;
+}
+
 /// Controllers: the first drives the left fighter and the second the right; with one fighter
 /// played on this screen, any controller drives it.
 void BuildGamepads(runtime::Scene& scene, KeyEmulation& emulation, const MatchSide& left, const MatchSide& right) {
@@ -262,10 +273,10 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
 
     // On the canvas, not the content: Start on a pad still closes the settings panel that hides it.
     auto& emulation = hud.AddComponent<KeyEmulation>();
-    Object& two = ui.Stretch(content, "TwoPlayerControls", {0, 0}, {1, 1});
+    Object& two = TouchButtons(ui, content, "TwoPlayerControls");
     BuildFighterKeys(ui, two, emulation, left, true, true);
     BuildFighterKeys(ui, two, emulation, right, false, false);
-    Object& single = ui.Stretch(content, "SinglePlayerControls", {0, 0}, {1, 1});
+    Object& single = TouchButtons(ui, content, "SinglePlayerControls");
     BuildFighterKeys(ui, single, emulation, left, true, false);
     game.TwoPlayerControls = &two;
     game.SinglePlayerControls = &single;

@@ -1,5 +1,7 @@
 #include "runtime/input/Input.h"
 
+#include "runtime/core/Time.h"
+
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -85,6 +87,7 @@ struct State {
     Vector2 pointerDelta{0, 0};
     float scroll = 0;
     bool touched = false;
+    double lastTouch = -1;
     std::vector<Touch> touches;
     std::array<Pad, MaxGamepads> pads;
     std::vector<QueuedEvent> queue, applying;
@@ -223,6 +226,7 @@ float Input::GetAxis(std::string_view axisName) {
 std::span<const PointerEvent> Input::PointerEvents() { return state.pointerEvents; }
 std::span<const KeyPress> Input::KeyPresses() { return state.keyPresses; }
 bool Input::TouchedThisFrame() { return state.touched; }
+double Input::LastTouchTime() { return state.lastTouch; }
 
 bool Input::GamepadConnected(int player) { return ValidPad(player) && state.pads[std::size_t(player)].connected; }
 bool Input::GetGamepadButton(int player, GamepadButton button) {
@@ -314,6 +318,7 @@ void Input::BeginFrame() {
     for (const QueuedEvent& e : state.applying) Apply(e);
     state.applying.clear();
     state.pointerDelta = state.pointer - state.pointerAtFrameStart;
+    if (state.touched) state.lastTouch = Time::RealtimeSinceStartup();
 }
 
 void Input::Reset() {
@@ -323,6 +328,7 @@ void Input::Reset() {
     state.pointer = state.pointerAtFrameStart = state.pointerDelta = {0, 0};
     state.scroll = 0;
     state.touched = false;
+    state.lastTouch = -1;
     state.touches.clear();
     state.pads = {};
     state.queue.clear();

@@ -67,6 +67,8 @@ public:
     static std::span<const KeyPress> KeyPresses();
     /// A finger (not the mouse) went down, moved or lifted this frame.
     static bool TouchedThisFrame();
+    /// Real time (s since start) of the frame that last had a finger's event; negative before any.
+    static double LastTouchTime();
 
     /// A controller is attached under player index `player`.
     static bool GamepadConnected(int player);

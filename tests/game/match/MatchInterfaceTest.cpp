@@ -9,6 +9,7 @@
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/EventTrigger.h"
 #include "runtime/ui/Text.h"
 
@@ -21,6 +22,7 @@ using match_tests::RunGameSeconds;
 using match_tests::RunRealSeconds;
 using runtime::input::Input;
 using runtime::input::KeyCode;
+using runtime::input::TouchPhase;
 
 namespace {
 
@@ -100,17 +102,37 @@ TEST(MatchInterface, ScreenButtonsHoldTheFightersKeys) {
     for (KeyEmulator* b : buttons)
         if (b->emulatedKeys == std::vector{bench.Right->Locomotion->AttackKey}) attack = b;
     ASSERT_NE(attack, nullptr);
-    Input::InjectPointer(match_tests::ScreenCentre(attack->GetObject()));
-    Input::InjectPointerButton(0, true);
+    const runtime::Vector2 at = match_tests::ScreenCentre(attack->GetObject());
+    Input::InjectTouch(1, TouchPhase::Began, at);  // the first touch brings the buttons up
+    Input::InjectTouch(1, TouchPhase::Ended, at);
+    bench.App.Frames(2);
+    Input::InjectTouch(2, TouchPhase::Began, at);
     bench.App.Frames(1);
     EXPECT_TRUE(KeyEmulation::GetKey(bench.Right->Locomotion->AttackKey));
     EXPECT_FALSE(KeyEmulation::GetKey(bench.Left->Locomotion->AttackKey));
     bench.App.Frames(3);
     EXPECT_TRUE(KeyEmulation::GetKey(bench.Right->Locomotion->AttackKey)) << "held while the finger stays";
-    Input::InjectPointerButton(0, false);
+    Input::InjectTouch(2, TouchPhase::Ended, at);
     bench.App.Frames(1);
     EXPECT_FALSE(KeyEmulation::GetKey(bench.Right->Locomotion->AttackKey));
     EXPECT_FALSE(bench.Game->SinglePlayerControls) << "the one-player set is dropped in a two-player game";
+}
+
+TEST(MatchInterface, ScreenButtonsShowOnlyWhileTheScreenIsTouched) {
+    Bench bench;
+    bench.StartRound();
+    const auto* group = bench.Game->TwoPlayerControls->GetComponent<runtime::ui::CanvasGroup>();
+    bench.App.Frames(2);
+    EXPECT_EQ(group->Alpha, 0) << "keys and controllers show no screen buttons";
+    EXPECT_FALSE(group->BlocksRaycasts) << "and the pointer passes where they would be";
+    Input::InjectTouch(1, TouchPhase::Began, {960, 540});
+    Input::InjectTouch(1, TouchPhase::Ended, {960, 540});
+    bench.App.Frames(1);
+    EXPECT_EQ(group->Alpha, 1);
+    RunRealSeconds(bench.App, 5);
+    EXPECT_EQ(group->Alpha, 1) << "still in touch use";
+    RunRealSeconds(bench.App, 10);
+    EXPECT_EQ(group->Alpha, 0) << "gone after a while without a touch";
 }
 
 TEST(MatchInterface, RecordButtonNeedsAStartAndAStopEntry) {
