@@ -48,7 +48,9 @@ Object& BuildView(runtime::Scene& scene, bool renderFluid) {
     const runtime::Vector3 eye{0, 2.6f, -9.5f};
     camera.GetTransform().SetPosition(eye);
     camera.GetTransform().SetRotation(runtime::LookRotation(runtime::Vector3(0, 1.3f, 0) - eye));
-    camera.AddComponent<runtime::render::Camera>().FieldOfView = 50;
+    auto& lens = camera.AddComponent<runtime::render::Camera>();
+    lens.FieldOfView = 50;
+    lens.MinAspect = 16.0f / 9;  // a 4:3 screen still shows both fighters and the ropes
     AddEffectRenderer(scene, camera, renderFluid);
     Object& sun = scene.CreateObject("KeyLight");
     sun.GetTransform().SetRotation(runtime::Euler({58, 208, 0}));  // from behind the camera

@@ -16,7 +16,6 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasGroup.h"
-#include "runtime/ui/CanvasScaler.h"
 #include "runtime/ui/EventSystem.h"
 #include "runtime/ui/EventTrigger.h"
 #include "runtime/ui/FocusScope.h"
@@ -252,10 +251,8 @@ void BuildReplayScreen(Layout& ui, Object& parent, GameUI& game) {
 GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide right, Assets::Scripts::GameCamera& camera) {
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
     Layout ui(scene);
-    Object& hud = scene.CreateObject("MatchInterface");
-    hud.AddComponent<RectTransform>();
-    hud.AddComponent<Canvas>().SortingOrder = 1;
-    hud.AddComponent<CanvasScaler>().ReferenceResolution = {1920, 1080};
+    Object& hud = MenuKit::ScreenCanvas(scene, "MatchInterface");
+    hud.GetComponent<Canvas>()->SortingOrder = 1;
     auto& game = scene.CreateObject("GameUI").AddComponent<GameUI>();
     game.LeftWrestler = left.Fighter;
     game.RightWrestler = right.Fighter;

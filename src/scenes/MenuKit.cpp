@@ -63,7 +63,9 @@ Object& ScreenCanvas(runtime::Scene& scene, const char* name) {
     Object& root = scene.CreateObject(name);
     root.AddComponent<RectTransform>();
     root.AddComponent<Canvas>();
-    root.AddComponent<CanvasScaler>().ReferenceResolution = {1920, 1080};
+    auto& scaler = root.AddComponent<CanvasScaler>();
+    scaler.ReferenceResolution = {1920, 1080};
+    scaler.Mode = ScreenMatchMode::Expand;  // the layouts hold on 4:3 and on ultra-wide screens
     return root;
 }
 

@@ -39,7 +39,7 @@ runtime::ui::Text& Label(runtime::Scene& scene, runtime::Object& parent, const s
                          runtime::Color color, runtime::ui::TextAnchor align, runtime::Vector2 anchorMin = {0, 0},
                          runtime::Vector2 anchorMax = {1, 1}, runtime::Vector2 offsetMin = {0, 0},
                          runtime::Vector2 offsetMax = {0, 0});
-/// A screen canvas scaled from 1920 × 1080.
+/// A screen canvas scaled from 1920 × 1080, never smaller than that in canvas units.
 runtime::Object& ScreenCanvas(runtime::Scene& scene, const char* name);
 /// A world canvas 1000 units high, 4 m tall, standing at `position` and turned `yaw` degrees;
 /// it carries a CanvasGroup and a FocusScope.

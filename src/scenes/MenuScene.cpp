@@ -192,7 +192,9 @@ void BuildMenu(runtime::Scene& scene) {
     EnsureAudioManager(scene);
     BuildBackdrop(scene);
     Object& eye = BackdropCamera(scene);
-    eye.GetComponent<runtime::render::Camera>()->FieldOfView = 60;
+    auto& lens = *eye.GetComponent<runtime::render::Camera>();
+    lens.FieldOfView = 60;
+    lens.MinAspect = 16.0f / 9;  // a 4:3 screen still shows a whole menu panel
     eye.GetTransform().SetPosition({0, 4.5f, 15});
     eye.GetTransform().SetRotation(runtime::LookRotation(Vector3(0, 1.5f, 0) - Vector3(0, 4.5f, 15)));
     auto& camera = eye.AddComponent<MenuCamera>();

@@ -24,6 +24,14 @@ input::KeyCode ToKey(SDL_Scancode scancode) {
     return code > 0 && code < input::KeyCodeCount ? static_cast<input::KeyCode>(code) : input::KeyCode::None;
 }
 
+// Where display `index` lies on the desktop, screen coordinates (the first display when unknown).
+SDL_Rect DisplayBounds(int index) {
+    SDL_Rect bounds{0, 0, 1280, 720};
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0)
+        Log::Warn("render", "display size unknown ({}); using {}x{}", SDL_GetError(), bounds.w, bounds.h);
+    return bounds;
+}
+
 int ToButton(Uint8 sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT: return 0;
@@ -71,11 +79,17 @@ Window::Window(const WindowOptions& options) : _impl(std::make_unique<Impl>()) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _windowedWidth = options.Width;
+    _windowedHeight = options.Height;
+    // Made at the display's size from the start: without a window manager nobody else would
+    // grow it, and the frame would fill only a corner.
+    const SDL_Rect place = options.Fullscreen ? DisplayBounds(0)
+                                              : SDL_Rect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED),
+                                                         options.Width, options.Height};
     const auto create = [&](int samples) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        return SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
-                                options.Height, flags);
+        return SDL_CreateWindow(options.Title.c_str(), place.x, place.y, place.w, place.h, flags);
     };
     _impl->window = create(options.Samples);
     if (!_impl->window && options.Samples > 0) _impl->window = create(0);
@@ -93,8 +107,7 @@ Window::Window(const WindowOptions& options) : _impl(std::make_unique<Impl>()) {
         throw WindowError(fmt::format("no OpenGL 3.3 core context ({}); run with --headless", why));
     }
     gpu::ContextCreated();
-    _vsync = options.VSync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!options.VSync) SDL_GL_SetSwapInterval(0);
+    SetVSync(options.VSync);
     _fullscreen = options.Fullscreen;
     RefreshSize();
     Log::Info("render", "window {}x{} px, {}, vsync {}", _pixelWidth, _pixelHeight,
@@ -114,12 +127,42 @@ void Window::RefreshSize() {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(_impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (fullscreen == _fullscreen) return;
+    SDL_Window* window = _impl->window;
+    // The window is sized and placed by hand too: a window manager does it anyway, and
+    // without one the fullscreen request alone changes nothing on the screen.
+    if (fullscreen) {
+        const SDL_Rect display = DisplayBounds(SDL_GetWindowDisplayIndex(window));
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    }
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warn("render", "fullscreen switch failed ({}); staying as it is", SDL_GetError());
+        if (fullscreen) PlaceWindowed();
         return;
     }
     _fullscreen = fullscreen;
+    if (!fullscreen) PlaceWindowed();
     RefreshSize();
+    OnFullscreenChanged.RaiseGuarded("render", fullscreen);
+}
+
+void Window::SetWindowedSize(int width, int height) {
+    _windowedWidth = width;
+    _windowedHeight = height;
+    if (_fullscreen) return;
+    PlaceWindowed();
+    RefreshSize();
+}
+
+void Window::PlaceWindowed() {
+    SDL_SetWindowSize(_impl->window, _windowedWidth, _windowedHeight);
+    SDL_SetWindowPosition(_impl->window, int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED));
+}
+
+void Window::SetVSync(bool vsync) {
+    _vsync = vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!_vsync) SDL_GL_SetSwapInterval(0);
 }
 
 void Window::PollEvents() {

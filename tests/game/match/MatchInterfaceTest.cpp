@@ -9,7 +9,9 @@
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Button.h"
+#include "runtime/render/Screen.h"
 #include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/EventTrigger.h"
 #include "runtime/ui/Text.h"
 
@@ -142,5 +144,38 @@ TEST(MatchInterface, RecordButtonNeedsAStartAndAStopEntry) {
     bench.Game->RecordButton = &trigger;
     EXPECT_THROW(bench.StartRound(), std::logic_error);
 }
+
+}  // namespace
+
+namespace {
+
+class HudLayout : public ::testing::TestWithParam<runtime::Vector2> {};
+
+// Every piece of the match overlay stays on the screen and clear of the others, whatever its shape.
+TEST_P(HudLayout, HoldsOnEveryScreenSize) {
+    Bench bench;
+    runtime::render::Screen::SetSize(int(GetParam().x), int(GetParam().y));
+    bench.App.Frames(1);
+    std::vector<std::pair<std::string, runtime::ui::UIRect>> pieces;
+    for (auto* rect : bench.Game->ContentRoot->GetComponentsInChildren<runtime::ui::RectTransform>(true)) {
+        const std::string& name = rect->GetObject().Name();
+        if (name == "HealthFrame" || name == "PauseButton" || name == "EndMenu") pieces.emplace_back(name, rect->CanvasRect());
+    }
+    ASSERT_EQ(pieces.size(), 4u);
+    const runtime::ui::UIRect screen = bench.Game->ContentRoot->GetComponent<runtime::ui::RectTransform>()->CanvasRect();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto& [name, r] = pieces[i];
+        EXPECT_EQ(runtime::ui::UIRect::Intersect(r, screen), r) << name << " leaves the screen";
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            EXPECT_TRUE(runtime::ui::UIRect::Intersect(r, pieces[j].second).Empty()) << name << " overlaps " << pieces[j].first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
+                         ::testing::Values(runtime::Vector2(800, 600), runtime::Vector2(1280, 720), runtime::Vector2(1920, 1080),
+                                           runtime::Vector2(2560, 1440), runtime::Vector2(3440, 1440)),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
 
 }  // namespace
