@@ -17,7 +17,8 @@ runtime::CommandLine DeclareOptions() {
         .Option("dt", "S", "fixed frame time in seconds (headless default 0.01; windowed: measured unless given)")
         .Option("scene", "NAME", "open this scene instead of the first one")
         .Option("window", "WxH", "window size in screen units (default 1280x720)")
-        .Flag("fullscreen", "start fullscreen (F11 toggles)")
+        .Flag("fullscreen", "start fullscreen at the display's size (F11 toggles)")
+        .Flag("windowed", "start in a window, even when the settings say fullscreen")
         .Flag("no-vsync", "do not wait for the display; the frame limiter holds the target rate")
         .Option("samples", "N", "multisampling of the window image: 0 (off), 2, 4 (default) or 8")
         .Option("screenshot", "FILE", "write the last frame of the run (see --frames) as a PNG and exit")
@@ -49,10 +50,14 @@ void CheckCombinations(const runtime::CommandLine& cli) {
     if (!cli.Has("headless") && (cli.Has("host") || cli.Has("join")))
         throw runtime::CommandLineError("--host and --join are headless runs; windowed play goes through the menu");
     if (cli.Has("headless") && cli.Has("record")) throw runtime::CommandLineError("--record needs a window; drop --headless");
+    if (cli.Has("fullscreen") && cli.Has("windowed")) throw runtime::CommandLineError("--fullscreen and --windowed exclude each other");
 }
 
-runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli) {
+runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli,
+                                                 const Assets::Scripts::DisplayPreferences& stored) {
     runtime::render::WindowOptions window;
+    window.Width = stored.Window.Width;
+    window.Height = stored.Window.Height;
     if (const auto size = cli.Value("window")) {
         int w = 0, h = 0;
         char extra = 0;
@@ -61,8 +66,8 @@ runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli
         window.Width = w;
         window.Height = h;
     }
-    window.Fullscreen = cli.Has("fullscreen");
-    window.VSync = !cli.Has("no-vsync");
+    window.Fullscreen = cli.Has("fullscreen") || (stored.Fullscreen && !cli.Has("windowed"));
+    window.VSync = stored.VSync && !cli.Has("no-vsync");
     window.Samples = int(cli.Integer("samples", window.Samples, 0, 8));
     return window;
 }

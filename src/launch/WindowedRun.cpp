@@ -20,7 +20,16 @@ namespace Launch {
 int RunWindowed(const runtime::CommandLine& cli) {
     const auto screenshot = cli.Value("screenshot");
     const long frames = cli.Integer("frames", screenshot ? 30 : -1, 1, 100'000'000);
-    runtime::Application app({.Headless = false, .DataDirectory = {}}, WindowFromOptions(cli));
+    // The stored display settings, under whatever the command line says.
+    runtime::Application app({.Headless = false, .DataDirectory = {}}, {}, [&cli](runtime::render::WindowOptions& window) {
+        window = WindowFromOptions(cli, Assets::Scripts::DisplayPreferences::Read());
+    });
+    // F11 is a display setting too: the next start opens the way this one was left.
+    app.GetWindow()->OnFullscreenChanged.Add([](bool fullscreen) {
+        Assets::Scripts::DisplayPreferences display = Assets::Scripts::DisplayPreferences::Read();
+        display.Fullscreen = fullscreen;
+        display.Save();
+    });
     Scenes::RegisterAll(LaunchFromOptions(cli));
     if (const auto replay = cli.Value("replay")) Assets::Scripts::ReplayOpener::Create(Assets::Scripts::ReplayFile::Load(*replay));
     const bool straightToMatch = cli.Has("replay") || cli.Has("record");

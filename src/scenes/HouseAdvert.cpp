@@ -6,7 +6,6 @@
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/FocusScope.h"
 #include "runtime/ui/Image.h"
-#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
 #include "scenes/MenuKit.h"
 
@@ -97,8 +96,7 @@ void Countdown(runtime::Scene& scene, Object& advert, Assets::Scripts::CustomAd&
     Label(scene, timer, "Close in", 36, Ink, TextAnchor::MiddleLeft, {0, 0}, {1, 1}, {44, 0}, {0, 0});
     ad.AdTimerText = &Label(scene, timer, "5", 44, Ink, TextAnchor::MiddleRight, {0, 0}, {1, 1}, {0, 0}, {-48, 0});
     ad.AdTimerText->SetBold(true);
-    auto& close = MakeButton(scene, advert, "Close  ×", {0, 0}, max - min, false);
-    close.GetObject().GetComponent<runtime::ui::RectTransform>()->Place({1, 1}, {1, 1}, min, max);
+    auto& close = MakeButton(scene, advert, "Close  ×", (min + max) / 2.0f, max - min, false, {1, 1});
     close.OnClick.Add([panel = runtime::Ref<Object>(&advert)] {
         if (panel) panel->SetActive(false);
     });

@@ -95,8 +95,8 @@ Object& Panel(runtime::Scene& scene, Object& parent, Vector2 size, const std::st
 }
 
 Button& MakeButton(runtime::Scene& scene, Object& parent, const std::string& caption, Vector2 centre, Vector2 size,
-                   bool primary) {
-    Object& o = Element(scene, "Button", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, centre - size / 2.0f, centre + size / 2.0f);
+                   bool primary, Vector2 anchor) {
+    Object& o = Element(scene, "Button", parent, anchor, anchor, centre - size / 2.0f, centre + size / 2.0f);
     auto& face = Shape(o, primary ? Accent : Quiet, size.y / 2);
     face.RaycastTarget = true;
     auto& button = o.AddComponent<Button>();

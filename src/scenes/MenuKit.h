@@ -46,9 +46,11 @@ runtime::Object& ScreenCanvas(runtime::Scene& scene, const char* name);
 runtime::Object& WorldScreen(runtime::Scene& scene, const char* name, runtime::Vector3 position, float yaw);
 /// A bordered panel centred in `parent`, `size` canvas units, with a bold title on top.
 runtime::Object& Panel(runtime::Scene& scene, runtime::Object& parent, runtime::Vector2 size, const std::string& title);
-/// A button centred at `centre` (canvas units from the parent's centre).
+/// A button centred at `centre` (canvas units from the parent's point `anchor`, by default its
+/// centre).
 runtime::ui::Button& MakeButton(runtime::Scene& scene, runtime::Object& parent, const std::string& caption,
-                                runtime::Vector2 centre, runtime::Vector2 size, bool primary);
+                                runtime::Vector2 centre, runtime::Vector2 size, bool primary,
+                                runtime::Vector2 anchor = {0.5f, 0.5f});
 /// A caption, a slider over [min, max] and its value display, in a row at height `y` from the top.
 runtime::ui::Slider& SliderRow(runtime::Scene& scene, runtime::Object& panel, float y, const std::string& caption,
                                float min, float max, runtime::ui::Text*& display);

@@ -4,6 +4,7 @@
 #include "game/match/ApplicationCommands.h"
 #include "game/match/CrossplatformSetup.h"
 #include "game/match/MenuCamera.h"
+#include "game/settings/KeyRebinder.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/BotSetup.h"
 #include "runtime/core/Object.h"
@@ -19,6 +20,8 @@
 #include "scenes/NetworkScreen.h"
 #include "scenes/RingBuilder.h"
 #include "scenes/SettingsPanel.h"
+
+#include <fmt/format.h>
 
 namespace Scenes {
 
@@ -46,6 +49,21 @@ constexpr Placement Placements[] = {
     {"PrivacyScreen", {0, 7.5f, 6}, 180},
 };
 enum Screen { Main, Mode, Settings, Network, HowTo, Quit, Privacy };
+
+/// The fighters' keys as bound now, the pause, the controllers and the menus, for a Controls box.
+std::string ControlsText(const Assets::Scripts::KeyBindings& keys) {
+    using Assets::Scripts::KeyBindings;
+    const auto side = [&](KeyBindings::Side s, const char* colour) {
+        return fmt::format("<color={}>{}</color>   forward {}   back {}   attack {}", colour, KeyBindings::SideName(s),
+                           KeyBindings::DisplayName(keys.Get(s, KeyBindings::Forward)),
+                           KeyBindings::DisplayName(keys.Get(s, KeyBindings::Back)),
+                           KeyBindings::DisplayName(keys.Get(s, KeyBindings::Attack)));
+    };
+    return fmt::format("{}\n\n{}\n\nEscape or Start pauses the match\n"
+                       "<color=#f2c14e>Controllers</color>  first Red, second Blue:\nstick or d-pad walks, A attacks\n\n"
+                       "Menus  arrows or d-pad move, Enter or A chooses, Escape or B goes back",
+                       side(KeyBindings::Red, "#ff5a4a"), side(KeyBindings::Blue, "#5a8cff"));
+}
 
 class MenuBuilder {
 public:
@@ -112,14 +130,19 @@ public:
                               centre + Vector2(340, 200));
         Shape(box, {0.06f, 0.07f, 0.1f, 0.9f}, 28);
         Label(_scene, box, "Controls", 40, Ink, TextAnchor::UpperLeft, {0, 1}, {1, 1}, {36, -80}, {-36, -24}).SetBold(true);
-        Label(_scene, box,
-              "<color=#ff5a4a>Red, left</color>\nD forward    A back    S attack\n\n"
-              "<color=#5a8cff>Blue, right</color>\nLeft arrow forward\nRight arrow back    Down arrow attack\n\n"
-              "Escape or Start pauses the match\n"
-              "<color=#f2c14e>Controllers</color>  first Red, second Blue:\nstick or d-pad walks, A attacks",
-              32, Muted, TextAnchor::UpperLeft, {0, 0}, {1, 1}, {36, 24}, {-36, -96});
+        _controls.emplace_back(&Label(_scene, box, ControlsText(Assets::Scripts::KeyBindings::Read()), 32, Muted,
+                                      TextAnchor::UpperLeft, {0, 0}, {1, 1}, {36, 24}, {-36, -96}));
         _desktopOnly.emplace_back(&box);
         return box;
+    }
+
+    /// The key lists follow a change made on the settings screen.
+    void FollowKeyChanges(Object& settingsScreen) {
+        auto* rebinder = settingsScreen.GetComponentInChildren<Assets::Scripts::KeyRebinder>(true);
+        rebinder->OnChanged.Add([texts = _controls](const Assets::Scripts::KeyBindings& keys) {
+            for (const auto& text : texts)
+                if (text) text->SetText(ControlsText(keys));
+        });
     }
 
     /// Keys on a desktop, on-screen buttons on a phone.
@@ -130,8 +153,10 @@ public:
         setup.Platforms.push_back({{RuntimePlatform::Android, RuntimePlatform::IPhonePlayer}, _phoneOnly, {}, {}});
     }
 
-    void SettingsScreen() {
-        Back(BuildSettingsPanel(_scene, AddScreen(Settings)).GetObject(), {0, -370});
+    Object& SettingsScreen() {
+        Object& screen = AddScreen(Settings);
+        Back(BuildSettingsPanel(_scene, screen).GetObject(), {0, -370});
+        return screen;
     }
 
     void NetworkScreen() {
@@ -177,6 +202,7 @@ private:
     MenuCamera& _camera;
     std::vector<runtime::Ref<Object>> _desktopOnly;
     std::vector<runtime::Ref<Object>> _phoneOnly;
+    std::vector<runtime::Ref<runtime::ui::Text>> _controls;
 };
 
 void BuildBackdrop(runtime::Scene& scene) {
@@ -205,9 +231,10 @@ void BuildMenu(runtime::Scene& scene) {
     MenuBuilder menu(scene, camera);
     menu.MainScreen();
     menu.ModeScreen(setup);
-    menu.SettingsScreen();
+    Object& settings = menu.SettingsScreen();
     menu.NetworkScreen();
     menu.HowToScreen();
+    menu.FollowKeyChanges(settings);
     menu.QuitScreen(commands);
     menu.PrivacyScreen();
     menu.SwitchByPlatform(flow.AddComponent<Assets::Scripts::CrossplatformSetup>());

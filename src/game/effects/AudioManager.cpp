@@ -1,5 +1,6 @@
 #include "game/effects/AudioManager.h"
 
+#include "game/settings/Preferences.h"
 #include "game/settings/SettingsManager.h"
 #include "runtime/audio/AudioClip.h"
 #include "runtime/core/Math.h"
@@ -55,7 +56,8 @@ void AudioManager::PlayClip(const std::string& effectName, bool wait, bool oneSh
     AudioSource* source = effect.Source.Get();
     if (!source) throw std::logic_error(fmt::format("the source of sound effect \"{}\" is gone", effectName));
     if (wait && source->IsPlaying()) return;
-    source->SetVolume(effect.Volume * volumeMultiplier);
+    // The player's effects volume is this device's own: the request passed on stays as made.
+    source->SetVolume(effect.Volume * volumeMultiplier * SoundPreferences::EffectsVolume());
     source->SetPitch(effect.Pitch * pitchMultiplier);
     if (oneShot) {
         source->PlayOneShot(source->Clip());

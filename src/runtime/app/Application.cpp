@@ -20,7 +20,7 @@ static std::filesystem::path ChooseDataDirectory(const ApplicationOptions& optio
     return options.DataDirectory.empty() ? UserDataDirectory() : options.DataDirectory;
 }
 
-Application::Application(ApplicationOptions options, render::WindowOptions window)
+Application::Application(ApplicationOptions options, render::WindowOptions window, const WindowSettler& settle)
     : _options(std::move(options)),
       _dataDirectory(ChooseDataDirectory(_options)),
       _audio(_options.Headless ? audio::AudioOutput::Rendered : audio::AudioOutput::Speakers),
@@ -30,6 +30,7 @@ Application::Application(ApplicationOptions options, render::WindowOptions windo
     input::Input::Reset();
     render::RenderSettings::Reset();
     if (!_options.Headless) {
+        if (settle) settle(window);
         _window = std::make_unique<render::Window>(window);
         _renderer = std::make_unique<render::Renderer>(*_window);
     }

@@ -16,6 +16,7 @@
 #include "runtime/storage/KeyValueStore.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace runtime {
@@ -31,10 +32,14 @@ struct ApplicationOptions {
     std::filesystem::path DataDirectory;
 };
 
+/// Settles the window's options once the settings store is open, before the window opens
+/// (stored display settings under the command line's).
+using WindowSettler = std::function<void(render::WindowOptions& window)>;
+
 class Application {
 public:
-    /// `window` is used only when the options are not headless.
-    explicit Application(ApplicationOptions options = {}, render::WindowOptions window = {});
+    /// `window` (settled by `settle`, if any) is used only when the options are not headless.
+    explicit Application(ApplicationOptions options = {}, render::WindowOptions window = {}, const WindowSettler& settle = {});
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
