@@ -115,11 +115,13 @@ Button& MakeButton(runtime::Scene& scene, Object& parent, const std::string& cap
 }
 
 Slider& SliderRow(runtime::Scene& scene, Object& panel, float y, const std::string& caption, float min, float max,
-                  Text*& display) {
+                  Text*& display, float displayWidth) {
     Label(scene, panel, caption, 34, Ink, TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {70, y - 30}, {520, y + 30});
-    display = &Label(scene, panel, "", 34, Muted, TextAnchor::MiddleRight, {1, 1}, {1, 1}, {-200, y - 30}, {-70, y + 30});
+    display = &Label(scene, panel, "", 34, Muted, TextAnchor::MiddleRight, {1, 1}, {1, 1}, {-70 - displayWidth, y - 30},
+                     {-70, y + 30});
     display->SetBold(true);
-    Object& o = Element(scene, "Slider", panel, {0, 1}, {1, 1}, {540, y - 12}, {-230, y + 12});
+    display->SetWrap(false);
+    Object& o = Element(scene, "Slider", panel, {0, 1}, {1, 1}, {540, y - 12}, {-100 - displayWidth, y + 12});
     auto& track = Shape(o, Track, 12);
     track.RaycastTarget = true;
     auto& slider = o.AddComponent<Slider>();

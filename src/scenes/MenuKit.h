@@ -51,9 +51,10 @@ runtime::Object& Panel(runtime::Scene& scene, runtime::Object& parent, runtime::
 runtime::ui::Button& MakeButton(runtime::Scene& scene, runtime::Object& parent, const std::string& caption,
                                 runtime::Vector2 centre, runtime::Vector2 size, bool primary,
                                 runtime::Vector2 anchor = {0.5f, 0.5f});
-/// A caption, a slider over [min, max] and its value display, in a row at height `y` from the top.
+/// A caption, a slider over [min, max] and its value display (`displayWidth` canvas units
+/// wide), in a row at height `y` from the top.
 runtime::ui::Slider& SliderRow(runtime::Scene& scene, runtime::Object& panel, float y, const std::string& caption,
-                               float min, float max, runtime::ui::Text*& display);
+                               float min, float max, runtime::ui::Text*& display, float displayWidth = 130);
 /// A caption and an on/off box in a row at height `y` from the top.
 runtime::ui::Toggle& ToggleRow(runtime::Scene& scene, runtime::Object& panel, float y, const std::string& caption);
 

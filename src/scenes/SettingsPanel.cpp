@@ -88,7 +88,7 @@ void SoundScreenPage(runtime::Scene& scene, Object& page, Assets::Scripts::Setti
     preferences.EffectsDisplay = display;
     preferences.FullscreenToggle = &ToggleRow(scene, page, Row(2), "Fullscreen (F11)");
     const float sizes = float(Assets::Scripts::DisplayPreferences::OfferedSizes().size());
-    preferences.WindowSizeSlider = &SliderRow(scene, page, Row(3), "Window size", 0, sizes - 1, display);
+    preferences.WindowSizeSlider = &SliderRow(scene, page, Row(3), "Window size", 0, sizes - 1, display, 230);
     preferences.WindowSizeSlider->SetWholeNumbers(true);
     preferences.WindowSizeDisplay = display;
     preferences.VSyncToggle = &ToggleRow(scene, page, Row(4), "Wait for the display (vertical sync)");

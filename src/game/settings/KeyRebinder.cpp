@@ -42,6 +42,7 @@ void KeyRebinder::Rebind(KeyBindings::Side side, KeyBindings::Action action) {
     auto* events = runtime::ui::EventSystem::Current();
     if (!events) return;
     _waiting = std::pair{side, action};
+    Show();
     Say(fmt::format("Press a key for {}. Escape keeps {}.", KeyBindings::Describe(side, action),
                     KeyBindings::DisplayName(_bindings.Get(side, action))));
     events->Focus().CaptureKey([self = runtime::Ref<KeyRebinder>(this)](std::optional<KeyCode> key) {
@@ -53,6 +54,7 @@ void KeyRebinder::Answer(std::optional<KeyCode> key) {
     if (!_waiting) return;
     const auto [side, action] = *_waiting;
     _waiting.reset();
+    Show();
     const std::string what = KeyBindings::Describe(side, action);
     const std::string old = KeyBindings::DisplayName(_bindings.Get(side, action));
     if (!key || *key == _bindings.Get(side, action)) return Say(fmt::format("{} stays {}.", what, old));
@@ -75,10 +77,13 @@ void KeyRebinder::Store(const KeyBindings& bindings, const std::string& status) 
 
 void KeyRebinder::Show() {
     for (int s = 0; s < KeyBindings::SideCount; ++s)
-        for (int a = 0; a < KeyBindings::ActionCount; ++a)
-            if (const auto& button = Buttons[std::size_t(s)][std::size_t(a)])
-                if (auto* caption = button->GetObject().GetComponentInChildren<runtime::ui::Text>())
-                    caption->SetText(KeyBindings::DisplayName(_bindings.Get(KeyBindings::Side(s), KeyBindings::Action(a))));
+        for (int a = 0; a < KeyBindings::ActionCount; ++a) {
+            const auto& button = Buttons[std::size_t(s)][std::size_t(a)];
+            auto* caption = button ? button->GetObject().GetComponentInChildren<runtime::ui::Text>(true) : nullptr;
+            if (!caption) continue;
+            const bool waiting = _waiting == std::pair{KeyBindings::Side(s), KeyBindings::Action(a)};
+            caption->SetText(waiting ? "\u2026" : KeyBindings::DisplayName(_bindings.Get(KeyBindings::Side(s), KeyBindings::Action(a))));
+        }
 }
 
 void KeyRebinder::Say(const std::string& status) {

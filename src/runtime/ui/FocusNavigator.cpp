@@ -32,9 +32,17 @@ bool Usable(const Selectable* control, const FocusScope& scope) {
     return control && control->IsFocusable() && Below(*control, scope);
 }
 
-Vector2 Centre(const Selectable& control) {
+UIRect Area(const Selectable& control) {
     const auto* rect = control.GetComponent<RectTransform>();
-    return rect ? rect->CanvasRect().Center() : Vector2(0, 0);
+    return rect ? rect->CanvasRect() : UIRect{};
+}
+
+// Whether `b` lies level with `a` across the way of travel (in its row, or its column).
+bool InLine(const UIRect& a, const UIRect& b, Vector2 way) {
+    const bool sideways = way.x != 0;
+    const float aMin = sideways ? a.Y : a.X, aMax = aMin + (sideways ? a.Height : a.Width);
+    const float bMin = sideways ? b.Y : b.X, bMax = bMin + (sideways ? b.Height : b.Width);
+    return aMin < bMax && bMin < aMax;
 }
 
 Vector2 Unit(MoveDirection direction) {
@@ -200,19 +208,21 @@ std::optional<MoveDirection> FocusNavigator::HeldDirection() const {
     return std::nullopt;
 }
 
-// To the nearest control whose middle lies that way, favouring those straight ahead.
+// To the nearest control whose middle lies that way: one in the same row (or column) first,
+// favouring those straight ahead.
 void FocusNavigator::Move(FocusScope& scope, MoveDirection direction) {
     Selectable* from = _selected.Get();
     if (!from || from->OnMove(direction)) return;
     const Vector2 way = Unit(direction);
-    const Vector2 origin = Centre(*from);
+    const UIRect origin = Area(*from);
     Selectable* best = nullptr;
-    float bestScore = std::numeric_limits<float>::infinity();
+    std::pair<bool, float> bestScore{true, std::numeric_limits<float>::infinity()};  // (off the line, distance)
     for (Selectable* control : scope.Focusable()) {
-        const Vector2 offset = Centre(*control) - origin;
+        const UIRect area = Area(*control);
+        const Vector2 offset = area.Center() - origin.Center();
         const float along = glm::dot(offset, way);
         if (control == from || along <= 1) continue;
-        const float score = along + 2 * std::abs(way.x * offset.y - way.y * offset.x);
+        const std::pair<bool, float> score{!InLine(origin, area, way), along + 2 * std::abs(way.x * offset.y - way.y * offset.x)};
         if (score < bestScore) {
             bestScore = score;
             best = control;
