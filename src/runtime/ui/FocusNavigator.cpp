@@ -84,7 +84,8 @@ void FocusNavigator::Select(Selectable* control) {
 }
 
 void FocusNavigator::Step(const PointerRouter& router) {
-    if (!Input::PointerEvents().empty()) _pointerMode = true;
+    // A press, not a move: the window moving under a still mouse sends moves too.
+    for (const input::PointerEvent& e : Input::PointerEvents()) _pointerMode = _pointerMode || e.Down;
     FocusScope* scope = FocusScope::Active();
     FollowScope(scope);
     if (_capture) {

@@ -6,7 +6,7 @@
 // scope both press its cancel button instead. The keys and buttons the focus takes are
 // consumed, so the game does not hear them too; directions on a controller are left to it, as
 // a held d-pad keeps repeating. The ring is drawn while the keyboard or a controller was used
-// last; the pointer hides it, and a press on a control focuses it.
+// last; a pointer press hides it, and a press on a control focuses it.
 #include "runtime/core/Ref.h"
 #include "runtime/input/KeyCode.h"
 #include "runtime/ui/Selectable.h"

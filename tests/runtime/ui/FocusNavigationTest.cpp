@@ -138,6 +138,10 @@ TEST_F(FocusNavigation, TheRingShowsForKeysAndHidesForThePointerWhichFocusesWhat
     EXPECT_TRUE(play->ShowsFocusRing());
     Input::InjectPointer({200, 200});
     Frame();
+    EXPECT_TRUE(play->ShowsFocusRing()) << "a mouse moving by (or a window moving under it) changes nothing";
+    Input::InjectPointerButton(0, true);
+    Input::InjectPointerButton(0, false);
+    Frame();
     EXPECT_FALSE(play->ShowsFocusRing()) << "the pointer in use: no ring";
     EXPECT_TRUE(play->Focused());
     EXPECT_LT(ui.Root().BuildQuads().size(), plain) << "the ring's quads went with it";
