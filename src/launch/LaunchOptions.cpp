@@ -16,7 +16,7 @@ runtime::CommandLine DeclareOptions() {
         .Option("frames", "N", "stop after N frames")
         .Option("dt", "S", "fixed frame time in seconds (headless default 0.01; windowed: measured unless given)")
         .Option("scene", "NAME", "open this scene instead of the first one")
-        .Option("window", "WxH", "window size in screen units (default 1280x720)")
+        .Option("window", "WxH", "window size in screen units (default: as stored by the settings, first 1280x720)")
         .Flag("fullscreen", "start fullscreen at the display's size (F11 toggles)")
         .Flag("windowed", "start in a window, even when the settings say fullscreen")
         .Flag("no-vsync", "do not wait for the display; the frame limiter holds the target rate")

@@ -99,21 +99,29 @@ void FocusNavigator::Step(const PointerRouter& router) {
     ShowFocus();
 }
 
-// Keeps the focus on a usable control of the scope that has it: where it was, else where the
-// scope last had it, else its first choice, else its first control.
+// Keeps the focus on a usable control of the scope that has it: where it was, else on the
+// control now standing where it was (a list built anew), else where the scope last had it,
+// else its first choice, else its first control.
 void FocusNavigator::FollowScope(FocusScope* scope) {
     if (scope != _scope.Get()) {
         if (_scope && _selected) _scope->Remembered = _selected;
         _scope = scope;
         _selected = nullptr;
+        _lastArea.reset();
     }
     if (!scope || Usable(_selected.Get(), *scope)) return;
+    const std::vector<Selectable*> controls = scope->Focusable();
+    if (_lastArea)
+        for (Selectable* control : controls)
+            if (Area(*control).Contains(_lastArea->Center())) {
+                _selected = control;
+                return;
+            }
     for (Selectable* choice : {scope->Remembered.Get(), scope->FirstSelected.Get()})
         if (Usable(choice, *scope)) {
             _selected = choice;
             return;
         }
-    const std::vector<Selectable*> controls = scope->Focusable();
     _selected = controls.empty() ? nullptr : controls.front();
 }
 
@@ -254,7 +262,9 @@ void FocusNavigator::ShowFocus() {
     if (_shown.Get() != focused)
         if (Selectable* old = _shown.Get()) old->SetFocus(false, false);
     _shown = focused;
-    if (focused) focused->SetFocus(true, RingShown());
+    if (!focused) return;
+    focused->SetFocus(true, RingShown());
+    _lastArea = Area(*focused);
 }
 
 }  // namespace runtime::ui

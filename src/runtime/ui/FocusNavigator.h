@@ -54,6 +54,7 @@ private:
     Ref<FocusScope> _scope;
     Ref<Selectable> _selected;
     Ref<Selectable> _shown;  // the control that carries the focus look
+    std::optional<UIRect> _lastArea;  // where the focused control stood, canvas units
     bool _pointerMode = false;
     KeyCapture _capture;
     long _captureFrom = 0;  // the first frame whose keys answer the capture

@@ -155,6 +155,20 @@ TEST_F(FocusNavigation, TheRingShowsForKeysAndHidesForThePointerWhichFocusesWhat
     EXPECT_TRUE(play->ShowsFocusRing());
 }
 
+TEST_F(FocusNavigation, AControlBuiltAnewInThePlaceOfTheFocusedOneTakesTheFocus) {
+    Tap(KeyCode::DownArrow);
+    ASSERT_EQ(Focused(), quit);
+    Object& panel = scope->GetObject();
+    quit->GetObject().SetActive(false);  // a list rebuilt from scratch, as the network list is
+    Object::Destroy(&quit->GetObject());
+    Button& again = Control<Button>(panel, "quit again", {960, 650});
+    Frame();
+    EXPECT_EQ(Focused(), &again);
+    again.GetObject().SetActive(false);
+    Frame();
+    EXPECT_EQ(Focused(), play) << "nothing in its place: the scope's first control";
+}
+
 TEST_F(FocusNavigation, ACaptureTakesTheNextKeyAndEscapeBacksOut) {
     std::vector<std::optional<KeyCode>> answers;
     const auto capture = [&] { events->Focus().CaptureKey([&](std::optional<KeyCode> key) { answers.push_back(key); }); };
