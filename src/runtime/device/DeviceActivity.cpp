@@ -51,6 +51,7 @@ void DeviceActivity::OnDestroy() {
 }
 
 void DeviceActivity::Update() {
+    if (_arming && Mp4VideoWriter::Loaded()) FinishArming();
     _recorder.Poll();
     std::vector<std::function<void()>> posted;
     posted.swap(_posted);
@@ -88,11 +89,20 @@ void DeviceActivity::PrepareRecorder() {
     if (_recorder.Recording()) return;
     std::error_code ec;
     std::filesystem::remove(_recordingFile, ec);
+    // FFmpeg is opened off the frame; the answer comes from Update once it is.
+    _armed = false;
+    _arming = true;
+    Mp4VideoWriter::LoadInBackground();
+}
+
+void DeviceActivity::FinishArming() {
+    _arming = false;
     _armed = Mp4VideoWriter::EncoderAvailable(_format.Encoder);
     PostMessage(_armed ? "init_record_success" : "init_record_error");
 }
 
 void DeviceActivity::StartRecording() {
+    if (_arming) FinishArming();  // pressed before FFmpeg was open: wait for it
     if (!Mp4VideoWriter::EncoderAvailable(_format.Encoder))
         throw std::runtime_error("no " + _format.Encoder + " encoder: screen recording is not available");
     if (!_armed) throw std::runtime_error("the recorder is not prepared");
@@ -109,7 +119,7 @@ void DeviceActivity::StopRecording() {
 
 void DeviceActivity::CleanUpRecorder() {
     _recorder.Stop();
-    _armed = false;
+    _armed = _arming = false;
 }
 
 bool DeviceActivity::HasPermission(std::string_view) const { return true; }

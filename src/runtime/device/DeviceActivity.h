@@ -35,7 +35,7 @@ public:
     void SetupVideo(int width, int height, int bitRate, int frameRate);  ///< pixels, bits/s, frames/s
     void SetupAudio(int sampleRate, int channels);   ///< Hz; a rate of 0 records no sound (the default)
     void SetFileName(const std::string& baseName);  ///< a plain file name; ".mp4" is added
-    void PrepareRecorder();                          ///< arms; removes the last recording
+    void PrepareRecorder();                          ///< arms (answered later); removes the last recording
     void StartRecording();                           ///< throws when not armed or no encoder exists
     void StopRecording();                            ///< throws when not recording; the file follows
     void CleanUpRecorder();                          ///< ends any recording and disarms
@@ -76,6 +76,7 @@ protected:
 private:
     void Post(std::function<void()> callback);
     void PostMessage(std::string message);
+    void FinishArming();
 
     std::filesystem::path _userData;
     std::filesystem::path _persistent;
@@ -84,6 +85,7 @@ private:
     VideoRecorder _recorder;
     VideoFormat _format;
     bool _armed = false;
+    bool _arming = false;  ///< armed once FFmpeg is open
     std::vector<std::function<void()>> _posted;
     static DeviceActivity* s_current;
 };

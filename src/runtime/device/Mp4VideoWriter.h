@@ -32,8 +32,14 @@ public:
     /// Drains the encoders, writes the trailer and flushes the file.
     void Finish();
 
-    /// Whether FFmpeg has a video encoder of this name.
+    /// Whether FFmpeg has a video encoder of this name (false when FFmpeg cannot be loaded).
+    /// Waits for FFmpeg's libraries to be opened.
     static bool EncoderAvailable(const std::string& name);
+    /// Starts opening FFmpeg's libraries on a worker thread, so that the first recording does
+    /// not stall the frame that asks for it.
+    static void LoadInBackground();
+    /// Whether that has finished, well or not; EncoderAvailable then answers at once.
+    static bool Loaded();
 
 private:
     struct Impl;
