@@ -52,6 +52,7 @@ void DeviceActivity::OnDestroy() {
 
 void DeviceActivity::Update() {
     if (_arming && Mp4VideoWriter::Loaded()) FinishArming();
+    if (_mix) _mix->Pump();
     _recorder.Poll();
     std::vector<std::function<void()>> posted;
     posted.swap(_posted);
@@ -69,13 +70,6 @@ void DeviceActivity::SetupVideo(int width, int height, int bitRate, int frameRat
     _format.Height = height;
     _format.BitRate = bitRate;
     _format.FramesPerSecond = frameRate;
-    _recorder.SetFormat(_format);
-}
-
-void DeviceActivity::SetupAudio(int sampleRate, int channels) {
-    _format.AudioSampleRate = sampleRate;
-    _format.AudioChannels = channels;
-    _recorder.SetFormat(_format);
 }
 
 void DeviceActivity::SetFileName(const std::string& baseName) {
@@ -108,16 +102,27 @@ void DeviceActivity::StartRecording() {
     if (!_armed) throw std::runtime_error("the recorder is not prepared");
     if (_recorder.Recording()) throw std::runtime_error("already recording");
     _armed = false;
+    audio::AudioDevice* device = audio::AudioDevice::Exists() ? &audio::AudioDevice::Instance() : nullptr;
+    const bool sound = device && device->HasMix();
+    if (!sound) {
+        static const bool told =
+            (Log::Warn(kTag, "clips are recorded without sound: the audio device has no mix to hand out"), true);
+        (void)told;
+    }
+    _recorder.SetFormat(sound ? MixCapture::SoundFormat(_format) : _format);
     _recorder.Start(_recordingFile, _format.Width, _format.Height);
+    if (sound) _mix.emplace(*device, _recorder);
     PostMessage("start_record");
 }
 
 void DeviceActivity::StopRecording() {
     if (!_recorder.Recording()) throw std::runtime_error("not recording");
+    _mix.reset();
     _recorder.Stop();
 }
 
 void DeviceActivity::CleanUpRecorder() {
+    _mix.reset();
     _recorder.Stop();
     _armed = _arming = false;
 }

@@ -10,6 +10,7 @@
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 #include "runtime/device/Gallery.h"
+#include "runtime/device/MixCapture.h"
 #include "runtime/device/ShareRequest.h"
 #include "runtime/device/VideoRecorder.h"
 
@@ -33,15 +34,14 @@ public:
 
     // Recorder: configure, arm, record. Errors are std::runtime_error.
     void SetupVideo(int width, int height, int bitRate, int frameRate);  ///< pixels, bits/s, frames/s
-    void SetupAudio(int sampleRate, int channels);   ///< Hz; a rate of 0 records no sound (the default)
     void SetFileName(const std::string& baseName);  ///< a plain file name; ".mp4" is added
     void PrepareRecorder();                          ///< arms (answered later); removes the last recording
-    void StartRecording();                           ///< throws when not armed or no encoder exists
+    /// Records the screen and, where the audio device hands out its mix, the game's sound.
+    /// Throws when not armed or no encoder exists.
+    void StartRecording();
     void StopRecording();                            ///< throws when not recording; the file follows
     void CleanUpRecorder();                          ///< ends any recording and disarms
     FrameSink& Frames() { return _recorder; }        ///< where the renderer sends frames
-    /// The game's sound mix while recording: interleaved floats, `frames` sample frames.
-    void SubmitAudio(const float* interleaved, int frames) { _recorder.SubmitAudio(interleaved, frames); }
     long DroppedFrames() const { return _recorder.DroppedFrames(); }
 
     // Permissions: the desktop holds every one, and answers a request with OnAllow.
@@ -83,6 +83,7 @@ private:
     std::filesystem::path _recordingFile;
     std::optional<Gallery> _gallery;
     VideoRecorder _recorder;
+    std::optional<MixCapture> _mix;  ///< while a recording takes the game's sound
     VideoFormat _format;
     bool _armed = false;
     bool _arming = false;  ///< armed once FFmpeg is open

@@ -76,8 +76,7 @@ struct Mp4VideoWriter::Impl {
     void OpenAudio(const VideoFormat& f);
     void OpenFile(const std::filesystem::path& file);
     void Send(Track& track, const AVFrame* frame);
-    void EncodeSound();
-    void QueueSound(const float* interleaved, int frames);
+    void EncodeSound(int samples);
 };
 
 void Mp4VideoWriter::Impl::OpenVideo(const VideoFormat& f) {
@@ -165,10 +164,10 @@ void Mp4VideoWriter::Impl::Send(Track& track, const AVFrame* frame) {
     }
 }
 
-void Mp4VideoWriter::Impl::EncodeSound() {
-    const int samples = soundFrameSize;
+void Mp4VideoWriter::Impl::EncodeSound(int samples) {
     AVFrame& frame = *audio.frame;
     Check(Av().av_frame_make_writable(&frame), "cannot reuse the sound frame");
+    frame.nb_samples = samples;
     for (std::size_t ch = 0; ch < pendingSound.size(); ++ch) {
         auto& pending = pendingSound[ch];
         std::copy_n(pending.begin(), samples, reinterpret_cast<float*>(frame.extended_data[ch]));
@@ -212,29 +211,26 @@ void Mp4VideoWriter::Repeat(long index) {
     _impl->Send(_impl->video, _impl->video.frame.get());
 }
 
-void Mp4VideoWriter::Impl::QueueSound(const float* interleaved, int frames) {
-    if (!audio.codec || frames <= 0) return;
-    const std::size_t channels = pendingSound.size();
-    for (std::size_t ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < frames; ++i)
-            pendingSound[ch].push_back(interleaved ? interleaved[static_cast<std::size_t>(i) * channels + ch] : 0.0f);
-    while (static_cast<int>(pendingSound[0].size()) >= soundFrameSize) EncodeSound();
-}
-
 void Mp4VideoWriter::WriteAudio(const float* interleaved, int frames) {
-    if (interleaved) _impl->QueueSound(interleaved, frames);
+    Impl& m = *_impl;
+    if (!m.audio.codec || !interleaved || frames <= 0) return;
+    const std::size_t channels = m.pendingSound.size();
+    for (std::size_t ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < frames; ++i) m.pendingSound[ch].push_back(interleaved[static_cast<std::size_t>(i) * channels + ch]);
+    while (static_cast<int>(m.pendingSound[0].size()) >= m.soundFrameSize) m.EncodeSound(m.soundFrameSize);
 }
-
-void Mp4VideoWriter::WriteSilence(int frames) { _impl->QueueSound(nullptr, frames); }
 
 void Mp4VideoWriter::Finish() {
     Impl& m = *_impl;
     m.Send(m.video, nullptr);
     if (m.audio.codec) {
-        // The last, partial frame is padded with silence.
-        if (!m.pendingSound[0].empty()) {
-            for (auto& pending : m.pendingSound) pending.resize(static_cast<std::size_t>(m.soundFrameSize), 0.0f);
-            m.EncodeSound();
+        // The last, partial frame goes as it is where the encoder takes a short one, so the
+        // track ends where its sound does; elsewhere it is padded with silence.
+        if (const int left = static_cast<int>(m.pendingSound[0].size()); left > 0) {
+            const bool shortLast = m.audio.codec->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
+            if (!shortLast)
+                for (auto& pending : m.pendingSound) pending.resize(static_cast<std::size_t>(m.soundFrameSize), 0.0f);
+            m.EncodeSound(shortLast ? left : m.soundFrameSize);
         }
         m.Send(m.audio, nullptr);
     }

@@ -27,8 +27,6 @@ public:
     /// Appends `frames` sample frames of interleaved sound, one float per channel, in [-1, 1];
     /// ignored when the format has no sound track.
     void WriteAudio(const float* interleaved, int frames);
-    /// Appends `frames` sample frames of silence (sound that was lost on the way).
-    void WriteSilence(int frames);
     /// Drains the encoders, writes the trailer and flushes the file.
     void Finish();
 
