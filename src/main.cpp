@@ -1,6 +1,7 @@
 // ringside: the game's executable.
 #include "launch/HeadlessRun.h"
 #include "launch/LaunchOptions.h"
+#include "launch/VideoRun.h"
 #include "launch/WindowedRun.h"
 
 #include <fmt/format.h>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         Launch::CheckCombinations(cli);
+        if (cli.Has("render-video")) return Launch::RunVideoRender(cli);
         return cli.Has("headless") ? Launch::RunHeadless(cli) : Launch::RunWindowed(cli);
     } catch (const runtime::CommandLineError& e) {
         fmt::print(stderr, "ringside: {}\n(see ringside --help)\n", e.what());

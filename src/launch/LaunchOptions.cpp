@@ -37,6 +37,8 @@ runtime::CommandLine DeclareOptions() {
         .Option("port", "P", "--host: the game's UDP port (default 7777; 0 picks a free one)")
         .Option("save-replay", "FILE", "headless match: write the round's replay to FILE")
         .Option("replay", "FILE", "open the replay FILE in the match scene (headless: play it once and report)")
+        .Option("render-video", "FILE", "with --replay: render the replay off-screen into an MP4 video with its sound and exit (see --window, --fps)")
+        .Option("fps", "N", "--render-video: video frames per second, 1..120 (default 30)")
         .Flag("dev", "developer tools in every scene: drag bodies with the mouse, fly the camera (O, W/A/S/D)")
         .Option("menu-screen", "N", "menu: fly to screen N after the first second (for screenshots)");
     return cli;
@@ -49,6 +51,12 @@ void CheckCombinations(const runtime::CommandLine& cli) {
     if (!cli.Has("headless") && (cli.Has("host") || cli.Has("join")))
         throw runtime::CommandLineError("--host and --join are headless runs; windowed play goes through the menu");
     if (cli.Has("headless") && cli.Has("record")) throw runtime::CommandLineError("--record needs a window; drop --headless");
+    if (cli.Has("render-video")) {
+        if (!cli.Has("replay")) throw runtime::CommandLineError("--render-video renders a replay: give it with --replay FILE");
+        for (const char* other : {"headless", "record", "screenshot", "frames", "dt"})
+            if (cli.Has(other))
+                throw runtime::CommandLineError(fmt::format("--render-video draws off-screen at its own pace; drop --{}", other));
+    }
 }
 
 runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli) {

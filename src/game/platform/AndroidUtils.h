@@ -31,6 +31,8 @@ public:
         int Width, Height, BitRate;
     };
     static VideoSetup ForScreen(int width, int height);
+    /// Bits per second for a recording of `width` x `height` px: 16.8 bits per pixel per second.
+    static int BitRateFor(int width, int height);
 
     // Recording cycle. Errors from the activity (std::exception) pass to the caller.
     void PrepareRecorder();

@@ -11,6 +11,10 @@ class ReplayOpener : public runtime::Component {
 public:
     /// A persistent object holding `replay` until a replay manager takes it.
     static ReplayOpener& Create(Replay replay);
+    /// Opens `replay` in the scene's replay manager at once and shows it on the replay screen, as
+    /// from an end screen; the match controller must be up. Throws ReplayFileError, changing
+    /// nothing, when the match lacks the fighters it shows.
+    static void Show(Replay replay);
 
 protected:
     void Update() override;

@@ -19,17 +19,24 @@ static std::filesystem::path ChooseDataDirectory(const ApplicationOptions& optio
     return options.DataDirectory.empty() ? UserDataDirectory() : options.DataDirectory;
 }
 
+static render::WindowOptions OfflineWindow(render::WindowOptions window) {
+    window.Offscreen = true;
+    window.VSync = false;
+    window.Fullscreen = false;
+    return window;
+}
+
 Application::Application(ApplicationOptions options, render::WindowOptions window)
     : _options(std::move(options)),
       _dataDirectory(ChooseDataDirectory(_options)),
-      _audio(_options.Headless ? audio::AudioOutput::Rendered : audio::AudioOutput::Speakers),
+      _audio(_options.Headless || _options.Offline ? audio::AudioOutput::Rendered : audio::AudioOutput::Speakers),
       _store(_dataDirectory / "prefs.sqlite") {
     if (s_instance) throw std::logic_error("only one Application may exist at a time");
     Time::Reset();
     input::Input::Reset();
     render::RenderSettings::Reset();
     if (!_options.Headless) {
-        _window = std::make_unique<render::Window>(window);
+        _window = std::make_unique<render::Window>(_options.Offline ? OfflineWindow(window) : window);
         _renderer = std::make_unique<render::Renderer>(*_window);
     }
     s_instance = this;
@@ -47,7 +54,7 @@ Application& Application::Instance() {
     return *s_instance;
 }
 
-void Application::Frame(float realDt) {
+void Application::Frame(float realDt, bool draw) {
     // 1. Time.
     Time::BeginFrame(realDt);
     // 2. Input: window events, then this frame's down/up sets from the queued events.
@@ -71,7 +78,7 @@ void Application::Frame(float realDt) {
     // 6. Late callbacks.
     _scenes.LateUpdateAll();
     // 7. Render, post-render hooks and the overlay; headless frames draw nothing.
-    if (_renderer) {
+    if (_renderer && draw) {
         _renderer->RenderFrame();
         if (!_screenshotFile.empty()) {
             _renderer->SaveScreenshot(_screenshotFile);
@@ -84,9 +91,9 @@ void Application::Frame(float realDt) {
     // 9. Deferred destruction, then scene loads.
     _scenes.FlushDestroyed();
     _scenes.ProcessLoads();
-    // 10. Frame-rate limiter, unless presenting already waits for the display; headless
-    // frames run flat out.
-    if (_window && !_window->VSync()) _limiter.Wait(Time::TargetFrameRate());
+    // 10. Frame-rate limiter, unless presenting already waits for the display; headless and
+    // offline frames run flat out.
+    if (_window && !_window->VSync() && !_options.Offline) _limiter.Wait(Time::TargetFrameRate());
 }
 
 void Application::RunFrames(long count, float realDt) {

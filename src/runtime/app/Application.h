@@ -29,6 +29,10 @@ struct ApplicationOptions {
     bool Headless = true;
     /// Where the settings store lives; empty for the user's data directory.
     std::filesystem::path DataDirectory;
+    /// With a window: draw where no one sees it, mix sound without a sound card, and never wait
+    /// for the display or the frame-rate target, so frames come as fast as they are made (a
+    /// replay rendered to a video).
+    bool Offline = false;
 };
 
 class Application {
@@ -41,8 +45,9 @@ public:
 
     static Application& Instance();
 
-    /// Runs one frame of `realDt` seconds of real time.
-    void Frame(float realDt);
+    /// Runs one frame of `realDt` seconds of real time; `draw` false leaves out drawing (frames
+    /// of an offline render that no one sees).
+    void Frame(float realDt, bool draw = true);
     /// Runs `count` frames of `realDt` each, stopping early when a quit is requested.
     void RunFrames(long count, float realDt);
     /// Runs frames with the measured real frame time until a quit is requested, or for at most
