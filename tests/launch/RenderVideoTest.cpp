@@ -3,7 +3,8 @@
 #include "fixtures/ClipReader.h"
 #include "fixtures/HeadlessApp.h"
 #include "game/replay/ReplayFile.h"
-#include "runtime/app/ChildProcess.h"
+#include "launch/GameProcess.h"
+#include "launch/ReplayFixtures.h"
 #include "runtime/storage/Json.h"
 
 #include <gmock/gmock.h>
@@ -16,7 +17,9 @@
 
 using Assets::Scripts::Replay;
 using Assets::Scripts::ReplayFile;
-using runtime::ChildProcess;
+using launchtest::Outcome;
+using launchtest::RunGame;
+using launchtest::RunProgram;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
@@ -24,43 +27,12 @@ namespace {
 
 constexpr double VideoFrame = 1 / 30.0;  // s
 
-struct Outcome {
-    int exitCode = -1;
-    std::vector<std::string> lines;  // standard output
-    std::string errors;
-};
-
-Outcome RunProgram(const fs::path& program, const std::vector<std::string>& arguments) {
-    ChildProcess child(program, arguments, ChildProcess::Errors::Kept);
-    Outcome outcome;
-    outcome.exitCode = child.Wait();
-    outcome.lines = child.ReadLines();
-    outcome.errors = child.ReadErrors();
-    return outcome;
-}
-
-// A second of two fighters standing (their poses left as the match made them), with a punch
-// sounding after frame 49 of 100.
-Replay StandingSecondWithAPunch(int fighter = 1) {
-    Replay replay;
-    for (int frame = 0; frame < 100; ++frame) {
-        replay.AddFrame(1);
-        replay.AddActor(0, 100);
-        replay.AddActor(fighter, 100);
-        if (frame == 49) replay.AddSound(Assets::Scripts::SoundEvent("Punch", false, true, 1, 1));
-    }
-    return replay;
-}
-
 class RenderVideo : public ::testing::Test {
 protected:
-    RenderVideo() {
-        // The game's settings and replays of these runs stay in the test's folder.
-        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-    }
+    RenderVideo() { launchtest::KeepGamesIn(folder); }
     ~RenderVideo() override { fs::remove_all(folder); }
 
-    Outcome Game(const std::vector<std::string>& arguments) { return RunProgram(RINGSIDE_EXECUTABLE, arguments); }
+    Outcome Game(const std::vector<std::string>& arguments) { return RunGame(arguments); }
 
     /// A round the bots fight to its end, saved as a replay.
     fs::path RecordRound() {
@@ -133,7 +105,7 @@ TEST_F(RenderVideo, TwoRendersOfAReplayAreTheSameFrameForFrameAndSampleForSample
 
 TEST_F(RenderVideo, AReplayedSoundIsHeardWhereItsFrameIsShown) {
     const fs::path replay = folder / "punch.rsreplay";
-    ReplayFile::Save(StandingSecondWithAPunch(), replay);
+    ReplayFile::Save(launchtest::StandingSecondWithAPunch(), replay);
     const fs::path video = folder / "punch.mp4";
     const Outcome rendered = Render(replay, video, "160x90");
     ASSERT_EQ(rendered.exitCode, 0) << rendered.errors;
@@ -155,12 +127,12 @@ TEST_F(RenderVideo, AReplayedSoundIsHeardWhereItsFrameIsShown) {
 
 TEST_F(RenderVideo, AReplayThatCannotBeShownEndsWithExitOneAndLeavesNoVideo) {
     const fs::path good = folder / "good.rsreplay";
-    ReplayFile::Save(StandingSecondWithAPunch(), good);
+    ReplayFile::Save(launchtest::StandingSecondWithAPunch(), good);
     std::ifstream in(good, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ofstream(folder / "text.rsreplay") << "not a replay at all";
     std::ofstream(folder / "cut.rsreplay", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-    ReplayFile::Save(StandingSecondWithAPunch(7), folder / "stranger.rsreplay");
+    ReplayFile::Save(launchtest::StandingSecondWithAPunch(7), folder / "stranger.rsreplay");
 
     struct RefusedCase {
         const char* name;

@@ -136,12 +136,16 @@ runtime::Routine AndroidUtils::_SaveVideoToGallery() {
         PrepareRecorder();
         co_return;
     }
-    ShowToast(std::string(SavedMessage) + "/DCIM/ZRB Clips/" + clip.filename().string());
+    ShowToast(SavedClipMessage(clip));
     co_await runtime::NextFrame{};
     RefreshGallery(clip.string());
     OpenGallery();
     co_await runtime::WaitForSecondsRealtime{1};
     PrepareRecorder();
+}
+
+std::string AndroidUtils::SavedClipMessage(const std::filesystem::path& clip) {
+    return std::string(SavedMessage) + "/DCIM/ZRB Clips/" + clip.filename().string();
 }
 
 void AndroidUtils::VideoRecorderCallback(const std::string& message) {

@@ -6,6 +6,7 @@
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ public:
     static constexpr std::string_view MicrophoneMessage = "Need microphone to record audio";
     static constexpr std::string_view StorageMessage = "Need WRITE_EXTERNAL_STORAGE to save video";
     static constexpr std::string_view SavedMessage = "Clip saved as ";
+    /// SavedMessage, then where `clip` is as the player knows the gallery.
+    static std::string SavedClipMessage(const std::filesystem::path& clip);
     static constexpr std::string_view HoldToRecordMessage = "Hold the button to record";
 
 protected:

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -39,7 +40,8 @@ void CloseIfOpen(int& fd) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments, Errors errors) {
+ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments, Errors errors,
+                           Priority priority) {
     // Everything the child needs is made before the fork: after it, only calls that are safe in
     // a copy of a threaded process.
     const std::string path = program.string();
@@ -65,6 +67,7 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
     if (_pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(127);  // the game ended before the line above
+        if (priority == Priority::Lower) setpriority(PRIO_PROCESS, 0, 10);  // no worse than the same, if refused
         const int none = open("/dev/null", O_RDONLY);
         dup2(none, STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);

@@ -17,9 +17,14 @@ public:
         Kept,    ///< its standard error is kept for ReadErrors()
     };
 
+    enum class Priority {
+        Same,   ///< as the game's
+        Lower,  ///< below the game's, so the game keeps its frame rate beside it
+    };
+
     /// Starts `program` with `arguments`; throws std::runtime_error when it cannot be started.
     ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                 Errors errors = Errors::Shared);
+                 Errors errors = Errors::Shared, Priority priority = Priority::Same);
     /// A child still running is asked to stop and waited for.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

@@ -134,12 +134,12 @@ void DeviceActivity::RequestPermission(std::string_view permission) {
     Post([this] { OnAllow.Raise(); });
 }
 
-std::filesystem::path DeviceActivity::SaveClipToGallery() {
+std::filesystem::path DeviceActivity::SaveToGallery(const std::filesystem::path& video) {
     if (!_gallery) throw std::runtime_error("there is no gallery folder inside " + _userData.string());
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::filesystem::path clip = _gallery->SaveClip(_recordingFile, local);
+    const std::filesystem::path clip = _gallery->SaveClip(video, local);
     Log::Info(kTag, "saved the clip {}", clip.string());
     return clip;
 }

@@ -54,7 +54,10 @@ public:
     /// The gallery folder, or none when it would leave the user's data directory.
     const std::optional<Gallery>& GetGallery() const { return _gallery; }
     /// Copies the recording into the gallery as a new clip; returns its path. Throws.
-    std::filesystem::path SaveClipToGallery();
+    std::filesystem::path SaveClipToGallery() { return SaveToGallery(_recordingFile); }
+    /// Copies `video` into the gallery as a new clip, named by the time now; returns its path.
+    /// Throws std::runtime_error.
+    std::filesystem::path SaveToGallery(const std::filesystem::path& video);
     void RefreshGallery(const std::filesystem::path& file);  ///< the desktop indexes nothing
     void OpenGallery();                                      ///< the folder in the file manager
     void Share(const ShareRequest& request);                 ///< copies the file path (or URL) to the clipboard
