@@ -47,19 +47,24 @@ public:
     std::vector<SeenFrame> Frames;
 };
 
-TEST(FrameReadback, HandsOverEveryFrameTopRowFirstAFrameLater) {
-    std::unique_ptr<fixtures::WindowedApp> app;
-    OPEN_WINDOW_OR_SKIP(app, 320, 180);
+// A black screen with a band of `color` over the share of it between the anchors; returns the band.
+Object& BandOnBlack(Vector2 anchorMin, Vector2 anchorMax, Color color) {
     auto& camera = Object::Create("Camera").AddComponent<Camera>();
     camera.ClearFlags = CameraClearFlags::SolidColor;
     camera.BackgroundColor = {0, 0, 0, 1};
-    // A red band over the top quarter of the screen tells up from down.
     Object& hud = Object::Create("Hud");
     hud.AddComponent<ui::RectTransform>();
     hud.AddComponent<ui::Canvas>();
     Object& band = Object::Create("Band", &hud.GetTransform());
-    band.AddComponent<ui::RectTransform>().Place({0, 0.75f}, {1, 1}, {0, 0}, {0, 0});
-    band.AddComponent<ui::Image>().SetColor({1, 0, 0, 1});
+    band.AddComponent<ui::RectTransform>().Place(anchorMin, anchorMax, {0, 0}, {0, 0});
+    band.AddComponent<ui::Image>().SetColor(color);
+    return band;
+}
+
+TEST(FrameReadback, HandsOverEveryFrameTopRowFirstAFrameLater) {
+    std::unique_ptr<fixtures::WindowedApp> app;
+    OPEN_WINDOW_OR_SKIP(app, 320, 180);
+    BandOnBlack({0, 0.75f}, {1, 1}, {1, 0, 0, 1});  // red over the top quarter tells up from down
 
     CollectingSink sink;
     Renderer::Instance()->SetFrameSink(&sink);
@@ -124,15 +129,7 @@ TEST(ScreenRecording, AClickIsHeardWithinAFrameOfWhereItIsSeen) {
     for (const int framesBefore : {37, 38}) {
         std::unique_ptr<fixtures::WindowedApp> app;
         OPEN_WINDOW_OR_SKIP(app, 160, 90);
-        auto& camera = Object::Create("Camera").AddComponent<Camera>();
-        camera.ClearFlags = CameraClearFlags::SolidColor;
-        camera.BackgroundColor = {0, 0, 0, 1};
-        Object& hud = Object::Create("Hud");
-        hud.AddComponent<ui::RectTransform>();
-        hud.AddComponent<ui::Canvas>();
-        Object& flash = Object::Create("Flash", &hud.GetTransform());
-        flash.AddComponent<ui::RectTransform>().Place({0, 0}, {1, 1}, {0, 0}, {0, 0});
-        flash.AddComponent<ui::Image>().SetColor({1, 1, 1, 1});
+        Object& flash = BandOnBlack({0, 0}, {1, 1}, {1, 1, 1, 1});
         flash.SetActive(false);
         std::vector<std::int16_t> click(110, 30000);  // 5 ms at the mix's rate
         auto& speaker = Object::Create("Speaker").AddComponent<audio::AudioSource>();
