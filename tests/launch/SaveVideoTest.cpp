@@ -81,7 +81,7 @@ TEST_F(SaveVideo, TheRoundJustPlayedBecomesAClipInTheGalleryWhileTheGamePlaysOn)
     EXPECT_EQ(info->codec, AV_CODEC_ID_H264);
     EXPECT_EQ(info->width, 720);  // the size a recorded clip has on this screen
     EXPECT_EQ(info->soundCodec, AV_CODEC_ID_AAC);
-    EXPECT_FALSE(fs::exists(DeviceActivity::Current()->PersistentDataPath() / "Render.mp4")) << "the render's own file is gone";
+    EXPECT_FALSE(fs::exists(DeviceActivity::Current()->RecordingFile().parent_path() / "Render.mp4")) << "the render's own file is gone";
 }
 
 TEST_F(SaveVideo, WithNothingRecordedItSaysSoAndStartsNothing) {
@@ -95,17 +95,17 @@ TEST_F(SaveVideo, WithNothingRecordedItSaysSoAndStartsNothing) {
 TEST_F(SaveVideo, AGameThatEndsDuringTheRenderStopsItAndLeavesNoFile) {
     app.Frames(80);
     ASSERT_EQ(exporter.Start(label), "");
-    const fs::path persistent = DeviceActivity::Current()->PersistentDataPath();
+    const fs::path scratch = DeviceActivity::Current()->RecordingFile().parent_path();
     // Once the render has begun writing, the game goes away.
-    for (int i = 0; i < 6000 && !fs::exists(persistent / "Render.mp4.part"); ++i) {
+    for (int i = 0; i < 6000 && !fs::exists(scratch / "Render.mp4.part"); ++i) {
         app.Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(fs::exists(persistent / "Render.mp4.part"));
+    ASSERT_TRUE(fs::exists(scratch / "Render.mp4.part"));
     runtime::Object::Destroy(&exporter.GetObject());
     app.Frames(1);
-    EXPECT_FALSE(fs::exists(persistent / "Render.mp4.part"));
-    EXPECT_FALSE(fs::exists(persistent / "Render.mp4"));
+    EXPECT_FALSE(fs::exists(scratch / "Render.mp4.part"));
+    EXPECT_FALSE(fs::exists(scratch / "Render.mp4"));
     EXPECT_TRUE(toasts.empty());
 }
 

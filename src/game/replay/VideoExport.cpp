@@ -71,7 +71,7 @@ std::string VideoExport::Start(runtime::ui::Text* label) {
         if (!activity) throw std::runtime_error("there is no gallery to save it to");
         if (!ReplayManager::Instance) throw std::runtime_error("there is no replay in this scene");
         const std::filesystem::path replay = ReplayManager::Instance->SaveRound();
-        _video = activity->PersistentDataPath() / "Render.mp4";
+        _video = activity->RecordingFile().parent_path() / "Render.mp4";
         // The size of a recorded clip on this screen.
         const AndroidUtils::VideoSetup size = AndroidUtils::ForScreen(runtime::render::Screen::Width(), runtime::render::Screen::Height());
         std::vector<std::string> arguments{"--replay", replay.string(), "--render-video", _video.string(), "--window",
