@@ -3,6 +3,7 @@
 #include "game/frame/Clock.h"
 #include "game/match/GameUI.h"
 #include "game/platform/AndroidUtils.h"
+#include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayManager.h"
 #include "game/replay/ReplayOpener.h"
 #include "game/settings/SettingsManager.h"
@@ -102,6 +103,7 @@ runtime::device::VideoFormat FormatFor(int width, int height, int framesPerSecon
 
 ReplayVideoReport RenderReplayVideo(runtime::Application& app, Assets::Scripts::Replay replay,
                                     const ReplayVideoOptions& options) {
+    if (replay.Empty()) throw Assets::Scripts::ReplayFileError("the replay holds no frames to show");
     const int fps = options.FramesPerSecond;
     const float frameTime = 1.0f / static_cast<float>(fps);
     const long total = std::max(1L, std::lround(replay.Duration(runtime::Time::FixedDeltaTime()) * fps));

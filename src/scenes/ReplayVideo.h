@@ -28,8 +28,8 @@ struct ReplayVideoReport {
 };
 
 /// Renders `replay` with the live application, which should be an offline one (its window's
-/// size is the video's, rounded down to even). Throws ReplayFileError when the match refuses
-/// the replay, std::runtime_error when the video cannot be made or the application is asked to
+/// size is the video's, rounded down to even). Throws ReplayFileError when the replay is empty or
+/// the match refuses it, std::runtime_error when the video cannot be made or the application is asked to
 /// quit; no file is left at `options.File` then.
 ReplayVideoReport RenderReplayVideo(runtime::Application& app, Assets::Scripts::Replay replay,
                                     const ReplayVideoOptions& options);

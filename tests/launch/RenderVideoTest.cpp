@@ -133,6 +133,7 @@ TEST_F(RenderVideo, AReplayThatCannotBeShownEndsWithExitOneAndLeavesNoVideo) {
     std::ofstream(folder / "text.rsreplay") << "not a replay at all";
     std::ofstream(folder / "cut.rsreplay", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     ReplayFile::Save(launchtest::StandingSecondWithAPunch(7), folder / "stranger.rsreplay");
+    ReplayFile::Save(Replay(), folder / "empty.rsreplay");
 
     struct RefusedCase {
         const char* name;
@@ -144,6 +145,7 @@ TEST_F(RenderVideo, AReplayThatCannotBeShownEndsWithExitOneAndLeavesNoVideo) {
         {"a file that is no replay", folder / "text.rsreplay", folder / "out.mp4", "not a replay file"},
         {"a replay cut short", folder / "cut.rsreplay", folder / "out.mp4", "truncated replay"},
         {"a replay of a fighter this match lacks", folder / "stranger.rsreplay", folder / "out.mp4", "which this match lacks"},
+        {"a replay of nothing", folder / "empty.rsreplay", folder / "out.mp4", "no frames"},
         {"a missing replay", folder / "absent.rsreplay", folder / "out.mp4", "absent.rsreplay"},
         {"a video in a folder that does not exist", good, folder / "no" / "out.mp4", "cannot create"},
     };
