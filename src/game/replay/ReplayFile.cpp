@@ -1,6 +1,7 @@
 #include "game/replay/ReplayFile.h"
 
 #include "runtime/app/Application.h"
+#include "runtime/core/Log.h"
 #include "runtime/storage/Compression.h"
 
 #include <fmt/format.h>
@@ -308,5 +309,21 @@ std::filesystem::path ReplayFile::SaveFinishedRound(const Replay& replay, const 
 }
 
 std::filesystem::path ReplayFile::DefaultFolder() { return runtime::Application::Instance().DataDirectory() / "replays"; }
+
+std::filesystem::path ReplayFile::AutomaticFolder() { return DefaultFolder() / "recent"; }
+
+void ReplayFile::RemoveOldest(const std::filesystem::path& folder, std::size_t keep) {
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> replays;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".rsreplay")
+            replays.emplace_back(entry.last_write_time(ec), entry.path());
+    if (replays.size() <= keep) return;
+    std::sort(replays.begin(), replays.end());
+    for (std::size_t i = 0; i + keep < replays.size(); ++i) {
+        if (std::filesystem::remove(replays[i].second, ec)) continue;
+        runtime::Log::Warn("replay", "could not remove the old round {}: {}", replays[i].second.string(), ec.message());
+    }
+}
 
 }  // namespace Assets::Scripts

@@ -14,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <set>
 
 using Assets::Scripts::Replay;
 using Assets::Scripts::ReplayFile;
@@ -228,18 +231,46 @@ TEST_F(ReplayFiles, AReplayForOtherFightersChangesNothingInTheScene) {
     EXPECT_EQ(kit.Manager().ActiveReplay.FrameCount(), recorded);
 }
 
-TEST_F(ReplayFiles, LeavingTheSceneSavesTheRecordedRoundIntoTheReplaysFolder) {
+TEST_F(ReplayFiles, LeavingTheSceneSavesTheRecordedRoundAmongTheRecentOnes) {
     ReplayKit kit;
     kit.Manager().SaveRounds = true;
     kit.RecordFight(30);
     const std::size_t frames = kit.Manager().ActiveReplay.FrameCount();
     runtime::SceneManager::LoadScene("Empty");
     kit.Frames(2);
-    const auto folder = kit.App().App().DataDirectory() / "replays";
+    const auto folder = kit.App().App().DataDirectory() / "replays" / "recent";
     ASSERT_TRUE(std::filesystem::is_directory(folder));
     const auto entry = std::filesystem::directory_iterator(folder);
     ASSERT_NE(entry, std::filesystem::directory_iterator());
     EXPECT_EQ(ReplayFile::Load(entry->path()).FrameCount(), frames);
+}
+
+TEST_F(ReplayFiles, RoundsSavedWithoutAskingKeepOnlyTheNewestTwentyAndSparedTheSavedOnes) {
+    namespace fs = std::filesystem;
+    using std::chrono::minutes;
+    ReplayKit kit;
+    kit.Manager().SaveRounds = true;
+    kit.RecordFight(30);
+    const fs::path recent = ReplayFile::AutomaticFolder();
+    fs::create_directories(recent);
+    const auto hourAgo = fs::file_time_type::clock::now() - minutes(60);
+    const auto write = [](const fs::path& file, fs::file_time_type when) {
+        std::ofstream(file) << "round";
+        fs::last_write_time(file, when);
+    };
+    // Twenty earlier rounds, named against their age so the order must come from the times.
+    for (int i = 0; i < 20; ++i) write(recent / fmt::format("{:02}.rsreplay", 19 - i), hourAgo + minutes(i));
+    write(ReplayFile::DefaultFolder() / "saved.rsreplay", hourAgo - minutes(60));
+    write(recent / "notes.txt", hourAgo - minutes(60));
+    runtime::SceneManager::LoadScene("Empty");
+    kit.Frames(2);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(recent)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left.size(), 21u) << "twenty rounds and the notes";
+    EXPECT_FALSE(left.contains("19.rsreplay")) << "the oldest round goes first";
+    EXPECT_TRUE(left.contains("18.rsreplay"));
+    EXPECT_TRUE(left.contains("notes.txt"));
+    EXPECT_TRUE(fs::exists(ReplayFile::DefaultFolder() / "saved.rsreplay")) << "a saved round stays";
 }
 
 TEST(HeadlessReplay, ASavedBotRoundPlaysThroughOnceWithItsFrameCount) {
