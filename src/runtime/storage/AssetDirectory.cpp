@@ -49,14 +49,15 @@ AssetSearch AssetSearch::ForThisProcess() {
         search.Places.push_back({dir, "RINGSIDE_DATA_DIR", true});
     const std::optional<std::filesystem::path> exe = Executable();
     if (exe) search.Places.push_back({exe->parent_path().parent_path() / "share" / "ringside", "beside " + exe->string()});
+    // A binary run where it was built uses the sources it was built from, even with the game
+    // installed on the machine; an installed copy never reads the sources.
+    std::error_code ec;
+    if (exe && Inside(*exe, std::filesystem::weakly_canonical(RINGSIDE_BUILD_DIR, ec)))
+        search.Places.push_back({RINGSIDE_SOURCE_ASSET_DIR, "the source tree of this build"});
     const char* dataDirs = std::getenv("XDG_DATA_DIRS");
     std::istringstream entries((dataDirs && *dataDirs) ? dataDirs : "/usr/local/share:/usr/share");
     for (std::string entry; std::getline(entries, entry, ':');)
         if (std::filesystem::path(entry).is_absolute()) search.Places.push_back({std::filesystem::path(entry) / "ringside", "XDG_DATA_DIRS"});
-    // Developers run the binary where it was built; an installed copy never reads the sources.
-    std::error_code ec;
-    if (exe && Inside(*exe, std::filesystem::weakly_canonical(RINGSIDE_BUILD_DIR, ec)))
-        search.Places.push_back({RINGSIDE_SOURCE_ASSET_DIR, "the source tree of this build"});
     return search;
 }
 

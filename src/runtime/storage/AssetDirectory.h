@@ -3,8 +3,8 @@
 // from its build tree, from an install prefix or from a package. Places, first match wins:
 //   1 $RINGSIDE_DATA_DIR (when set, it must hold the assets: a wrong override is an error)
 //   2 <the executable's folder>/../share/ringside
-//   3 every entry of $XDG_DATA_DIRS (default /usr/local/share:/usr/share), followed by ringside
-//   4 the source tree's assets, for an executable that runs from inside its build tree
+//   3 the source tree's assets, for an executable that runs from inside its build tree
+//   4 every entry of $XDG_DATA_DIRS (default /usr/local/share:/usr/share), followed by ringside
 #include <filesystem>
 #include <stdexcept>
 #include <string>
