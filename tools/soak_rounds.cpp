@@ -1,0 +1,75 @@
+// Plays many headless bot-vs-bot rounds in one process, each a reload of "Game" through the match
+// controller, and prints the resident memory every 1,000 rounds, so that anything that grows from
+// round to round shows as a rising figure. The settings store lives in a fresh temporary folder.
+// Usage: soak_rounds [ROUNDS]   (default 20000)
+#include "game/wrestler/Bot.h"
+#include "runtime/app/Application.h"
+#include "scenes/HeadlessMatch.h"
+#include "scenes/Scenes.h"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int ReportEvery = 1000;
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::filesystem::path FreshDataDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "soak_rounds-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    return pattern;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 20000;
+    if (argc > 1) {
+        const std::string_view text = argv[1];
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rounds);
+        if (error != std::errc{} || end != text.data() + text.size() || rounds < 1) {
+            std::fprintf(stderr, "usage: soak_rounds [ROUNDS]   (ROUNDS a whole number above 0)\n");
+            return 2;
+        }
+    }
+    spdlog::set_level(spdlog::level::warn);  // every round logs its scene load
+    const std::filesystem::path data = FreshDataDirectory();
+    try {
+        runtime::Application app({.Headless = true, .DataDirectory = data});
+        Assets::Scripts::Bot::Enabled = true;
+        Scenes::RegisterAll({.Seed = 1, .BotVsBot = true});
+        int played = 0;
+        double first = 0;
+        Scenes::RunHeadlessRounds({.Seed = 1, .Drive = Scenes::HeadlessMatchOptions::Control::BotVsBot}, rounds,
+                                  [&](const std::string&) {
+                                      if (++played > rounds || played % ReportEvery != 0) return;
+                                      const double resident = ResidentMegabytes();
+                                      if (played == ReportEvery) first = resident;
+                                      fmt::print("round {:6}: resident {:8.2f} MB ({:+.2f} MB since round {})\n", played,
+                                                 resident, resident - first, ReportEvery);
+                                      std::fflush(stdout);
+                                  });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "soak_rounds: %s\n", e.what());
+        std::filesystem::remove_all(data);
+        return 1;
+    }
+    std::filesystem::remove_all(data);
+    return 0;
+}
