@@ -1,6 +1,7 @@
 #include "game/replay/ReplayFile.h"
 
 #include "runtime/app/Application.h"
+#include "runtime/storage/AtomicFile.h"
 #include "runtime/storage/Compression.h"
 
 #include <fmt/format.h>
@@ -266,16 +267,22 @@ Replay ReplayFile::Decode(std::span<const std::uint8_t> bytes) {
     return replay;
 }
 
+namespace {
+
+// A failed write reaches the caller as a replay error, like every other replay failure.
+template <class F> auto AsReplayError(F&& write) {
+    try {
+        return write();
+    } catch (const runtime::storage::FileWriteError& e) {
+        throw ReplayFileError(fmt::format("cannot write replay: {}", e.what()));
+    }
+}
+
+}  // namespace
+
 void ReplayFile::Save(const Replay& replay, const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = Encode(replay);
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw ReplayFileError(fmt::format("cannot write replay {}", path.string()));
-    }
-    std::filesystem::rename(temporary, path);
+    AsReplayError([&] { runtime::storage::WriteFile(path, bytes); });
 }
 
 Replay ReplayFile::Load(const std::filesystem::path& path) {
@@ -301,10 +308,17 @@ std::filesystem::path ReplayFile::SaveFinishedRound(const Replay& replay, const 
     localtime_r(&now, &local);
     std::array<char, 32> stamp{};
     std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d_%H-%M-%S", &local);
-    std::filesystem::path path = folder / fmt::format("{}.rsreplay", stamp.data());
-    for (int n = 2; std::filesystem::exists(path); ++n) path = folder / fmt::format("{}_{}.rsreplay", stamp.data(), n);
-    Save(replay, path);
-    return path;
+    const std::vector<std::uint8_t> bytes = Encode(replay);
+    return AsReplayError([&] {
+        runtime::storage::AtomicFile out(folder);
+        out.Write(bytes);
+        // Never over another round's file, even one saved in the same second by another run.
+        for (int n = 1;; ++n) {
+            const std::filesystem::path path =
+                folder / (n == 1 ? fmt::format("{}.rsreplay", stamp.data()) : fmt::format("{}_{}.rsreplay", stamp.data(), n));
+            if (out.CommitAsNew(path)) return path;
+        }
+    });
 }
 
 std::filesystem::path ReplayFile::DefaultFolder() { return runtime::Application::Instance().DataDirectory() / "replays"; }

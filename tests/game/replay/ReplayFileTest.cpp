@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 using Assets::Scripts::Replay;
@@ -87,6 +89,20 @@ TEST_F(ReplayFiles, SavedAndLoadedAgainTheRecordingIsTheSame) {
     const auto folder = fixtures::MakeTempFolder();
     const auto path = folder / "round.rsreplay";
     ReplayFile::Save(*recorded, path);
+    ExpectSameReplay(*recorded, ReplayFile::Load(path));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ReplayFiles, ASavePlantedWithLinksWritesNothingThroughThem) {
+    const auto folder = fixtures::MakeTempFolder();
+    const auto path = folder / "round.rsreplay", victim = folder / "victim";
+    std::ofstream(victim) << "precious";
+    std::filesystem::create_symlink(victim, folder / "round.rsreplay.part");
+    std::filesystem::create_symlink(victim, path);
+    ReplayFile::Save(*recorded, path);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
     ExpectSameReplay(*recorded, ReplayFile::Load(path));
     std::filesystem::remove_all(folder);
 }
