@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -30,6 +31,18 @@ void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::fil
     }
 }
 
+// mkstemp makes 0600 files; what the game writes gets the permissions any new file of the user's
+// would: 0666 less the umask, read without setting it (the umask is the whole process's).
+mode_t NewFileMode() {
+    static const mode_t mode = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(0666 & ~std::stoul(line.substr(6), nullptr, 8));
+        return static_cast<mode_t>(0644);
+    }();
+    return mode;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path folder) : _folder(std::move(folder)) {
@@ -38,7 +51,7 @@ AtomicFile::AtomicFile(std::filesystem::path folder) : _folder(std::move(folder)
     _fd = ::mkstemp(pattern.data());
     if (_fd < 0) Fail(where, "create a file in");
     _temporary = pattern;
-    ::fchmod(_fd, 0644);  // mkstemp's 0600 would hide replays and clips from the user's other programs
+    ::fchmod(_fd, NewFileMode());
 }
 
 AtomicFile::~AtomicFile() {
