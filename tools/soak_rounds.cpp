@@ -1,6 +1,8 @@
 // Plays many headless bot-vs-bot rounds in one process, each a reload of "Game" through the match
 // controller, and prints the resident memory every 1,000 rounds, so that anything that grows from
 // round to round shows as a rising figure. The settings store lives in a fresh temporary folder.
+// Growth is judged on the anonymous part of the resident memory: pages of mapped files (code,
+// libraries) come and go with the machine's other work.
 // Usage: soak_rounds [ROUNDS]   (default 20000)
 #include "game/wrestler/Bot.h"
 #include "runtime/app/Application.h"
@@ -9,9 +11,9 @@
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -23,11 +25,20 @@ namespace {
 
 constexpr int ReportEvery = 1000;
 
-double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+struct Resident {
+    double Total = 0;      ///< MB
+    double Anonymous = 0;  ///< MB: the heap and other memory of our own, not pages of mapped files
+};
+
+Resident ResidentMemory() {
+    std::ifstream status("/proc/self/status");
+    Resident resident;
+    for (std::string line; std::getline(status, line);) {
+        const auto megabytes = [&line] { return std::stod(line.substr(line.find(':') + 1)) / 1024.0; };
+        if (line.starts_with("VmRSS:")) resident.Total = megabytes();
+        if (line.starts_with("RssAnon:")) resident.Anonymous = megabytes();
+    }
+    return resident;
 }
 
 std::filesystem::path FreshDataDirectory() {
@@ -55,14 +66,16 @@ int main(int argc, char** argv) {
         Assets::Scripts::Bot::Enabled = true;
         Scenes::RegisterAll({.Seed = 1, .BotVsBot = true});
         int played = 0;
-        double first = 0;
+        Resident first;
         Scenes::RunHeadlessRounds({.Seed = 1, .Drive = Scenes::HeadlessMatchOptions::Control::BotVsBot}, rounds,
                                   [&](const std::string&) {
                                       if (++played > rounds || played % ReportEvery != 0) return;
-                                      const double resident = ResidentMegabytes();
-                                      if (played == ReportEvery) first = resident;
-                                      fmt::print("round {:6}: resident {:8.2f} MB ({:+.2f} MB since round {})\n", played,
-                                                 resident, resident - first, ReportEvery);
+                                      const Resident now = ResidentMemory();
+                                      if (played == ReportEvery) first = now;
+                                      fmt::print("round {:6}: resident {:7.2f} MB, anonymous {:7.2f} MB ({:+.2f} MB since "
+                                                 "round {})\n",
+                                                 played, now.Total, now.Anonymous, now.Anonymous - first.Anonymous,
+                                                 ReportEvery);
                                       std::fflush(stdout);
                                   });
     } catch (const std::exception& e) {
