@@ -2,7 +2,8 @@
 // controller, and prints the resident memory every 1,000 rounds, so that anything that grows from
 // round to round shows as a rising figure. The settings store lives in a fresh temporary folder.
 // Growth is judged on the anonymous part of the resident memory: pages of mapped files (code,
-// libraries) come and go with the machine's other work.
+// libraries) come and go with the machine's other work. What the round just played holds (its
+// replay, up to some 10 MB for a round of two minutes) is in every reading.
 // Usage: soak_rounds [ROUNDS]   (default 20000)
 #include "game/wrestler/Bot.h"
 #include "runtime/app/Application.h"
@@ -10,6 +11,7 @@
 #include "scenes/Scenes.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 #include <spdlog/spdlog.h>
 
 #include <charconv>
@@ -31,6 +33,7 @@ struct Resident {
 };
 
 Resident ResidentMemory() {
+    malloc_trim(0);  // hand back what the allocator keeps for reuse: the figures show memory in use
     std::ifstream status("/proc/self/status");
     Resident resident;
     for (std::string line; std::getline(status, line);) {
