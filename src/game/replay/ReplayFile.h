@@ -27,7 +27,8 @@ public:
     static std::vector<std::uint8_t> Encode(const Replay& replay);
     /// Throws ReplayFileError for a truncated, corrupt, foreign or newer file.
     static Replay Decode(std::span<const std::uint8_t> bytes);
-    /// Writes through a temporary file, so a failed save leaves no half file.
+    /// Writes through a fresh temporary renamed into place: a failed save leaves no half file,
+    /// and a symlink at `path` is replaced, never written through.
     static void Save(const Replay& replay, const std::filesystem::path& path);
     /// Throws ReplayFileError naming the file.
     static Replay Load(const std::filesystem::path& path);
