@@ -31,7 +31,7 @@ void PrintLine(const std::string& line) {
 
 int RunVideoRender(const runtime::CommandLine& cli) {
     const std::string file = *cli.Value("render-video");
-    const int fps = static_cast<int>(cli.Integer("fps", 30, 1, 120));
+    const int fps = static_cast<int>(cli.Integer("fps", 30));
     const runtime::render::WindowOptions window = WindowFromOptions(cli);
     Assets::Scripts::Replay replay = Assets::Scripts::ReplayFile::Load(*cli.Value("replay"));
     runtime::Application app({.Headless = false, .DataDirectory = {}, .Offline = true}, window);

@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -137,13 +138,22 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
     int played = 0, draws = 0, undecided = 0;
     std::map<std::string, int> results;
     bool otherSideGone = false;
+    // A client whose host cannot be reached (or goes) learns it at the connection's timeout.
+    const auto hostLost = std::make_shared<bool>(false);
+    network.OnClientDisconnect.Add([hostLost](bool) { *hostLost = true; });
     // The wire totals over the rounds played, read while still connected.
     runtime::net::TransportTraffic trafficStart, trafficEnd;
     auto playStart = std::chrono::steady_clock::now(), playEnd = playStart;
     for (int round = 1; round <= options.Rounds && !otherSideGone; ++round) {
-        const auto roundUp = [&] { return GameUI::Instance && GameUI::Instance != previous.Get() && OtherPlayer(network); };
-        if (!frames.Until(options.WaitSeconds, roundUp))
-            throw std::runtime_error(options.Host ? "no player joined" : "could not join the host's match");
+        const auto roundUp = [&] {
+            return *hostLost || (GameUI::Instance && GameUI::Instance != previous.Get() && OtherPlayer(network));
+        };
+        if (!frames.Until(options.WaitSeconds, roundUp) || *hostLost) {
+            if (options.Host) throw std::runtime_error("no player joined");
+            if (!*hostLost) throw std::runtime_error("could not join the host's match");
+            throw std::runtime_error(played == 0 ? fmt::format("could not reach the host at {}:{}", options.Address, options.Port)
+                                                 : std::string("the host left"));
+        }
         GameUI& game = *GameUI::Instance;
         previous = &game;
         if (round == 1) {

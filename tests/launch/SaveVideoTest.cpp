@@ -96,15 +96,21 @@ TEST_F(SaveVideo, AGameThatEndsDuringTheRenderStopsItAndLeavesNoFile) {
     app.Frames(80);
     ASSERT_EQ(exporter.Start(label), "");
     const fs::path scratch = DeviceActivity::Current()->RecordingFile().parent_path();
+    // The render writes into a hidden temporary beside its file until the video is complete.
+    const auto writing = [&scratch] {
+        for (const auto& entry : fs::directory_iterator(scratch))
+            if (entry.path().filename().string().starts_with(".ringside-")) return true;
+        return false;
+    };
     // Once the render has begun writing, the game goes away.
-    for (int i = 0; i < 6000 && !fs::exists(scratch / "Render.mp4.part"); ++i) {
+    for (int i = 0; i < 6000 && !writing(); ++i) {
         app.Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(fs::exists(scratch / "Render.mp4.part"));
+    ASSERT_TRUE(writing());
     runtime::Object::Destroy(&exporter.GetObject());
     app.Frames(1);
-    EXPECT_FALSE(fs::exists(scratch / "Render.mp4.part"));
+    EXPECT_FALSE(writing());
     EXPECT_FALSE(fs::exists(scratch / "Render.mp4"));
     EXPECT_TRUE(toasts.empty());
 }

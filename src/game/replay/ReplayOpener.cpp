@@ -24,11 +24,12 @@ void WatchOnReplayScreen(GameUI& game) {
 
 }  // namespace
 
-ReplayOpener& ReplayOpener::Create(Replay replay) {
+ReplayOpener& ReplayOpener::Create(Replay replay, RefusedDelegate onRefused) {
     runtime::Object& object = runtime::Object::Create("ReplayOpener");
     runtime::Object::DontDestroyOnLoad(object);
     auto& opener = object.AddComponent<ReplayOpener>();
     opener._replay = std::move(replay);
+    opener._onRefused = std::move(onRefused);
     return opener;
 }
 
@@ -45,6 +46,7 @@ void ReplayOpener::Update() {
         Show(std::move(_replay));
     } catch (const ReplayFileError& e) {
         runtime::Log::Error("replay", "cannot show the replay: {}", e.what());
+        if (_onRefused) _onRefused(e.what());
     }
     runtime::Object::Destroy(&GetObject());
 }

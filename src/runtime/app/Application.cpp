@@ -6,7 +6,7 @@
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Screen.h"
-#include "runtime/storage/DataDirectory.h"
+#include "runtime/storage/StoreMigration.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -15,8 +15,15 @@ namespace runtime {
 
 Application* Application::s_instance = nullptr;
 
-static std::filesystem::path ChooseDataDirectory(const ApplicationOptions& options) {
-    return options.DataDirectory.empty() ? UserDataDirectory() : options.DataDirectory;
+static UserDirectories ChooseDirectories(const ApplicationOptions& options) {
+    return options.DataDirectory.empty() ? UserDirectories::FromEnvironment() : UserDirectories::AllIn(options.DataDirectory);
+}
+
+// Earlier versions kept the store among the user's data.
+static std::filesystem::path StoreFile(const ApplicationOptions& options, const UserDirectories& directories) {
+    const std::filesystem::path file = directories.Config / "prefs.sqlite";
+    if (options.DataDirectory.empty()) MoveStoreOnce(directories.Data / "prefs.sqlite", file);
+    return file;
 }
 
 static render::WindowOptions OfflineWindow(render::WindowOptions window) {
@@ -28,9 +35,9 @@ static render::WindowOptions OfflineWindow(render::WindowOptions window) {
 
 Application::Application(ApplicationOptions options, render::WindowOptions window)
     : _options(std::move(options)),
-      _dataDirectory(ChooseDataDirectory(_options)),
+      _directories(ChooseDirectories(_options)),
       _audio(_options.Headless || _options.Offline ? audio::AudioOutput::Rendered : audio::AudioOutput::Speakers),
-      _store(_dataDirectory / "prefs.sqlite") {
+      _store(StoreFile(_options, _directories)) {
     if (s_instance) throw std::logic_error("only one Application may exist at a time");
     Time::Reset();
     input::Input::Reset();

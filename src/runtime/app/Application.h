@@ -14,6 +14,7 @@
 #include "runtime/physics/World.h"
 #include "runtime/render/Window.h"
 #include "runtime/storage/KeyValueStore.h"
+#include "runtime/storage/UserDirectories.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,7 +28,7 @@ class Renderer;
 struct ApplicationOptions {
     /// False opens a window and draws every frame (throws render::WindowError without a display).
     bool Headless = true;
-    /// Where the settings store lives; empty for the user's data directory.
+    /// Where every file of the run lives (tests); empty for the user's XDG directories.
     std::filesystem::path DataDirectory;
     /// With a window: draw where no one sees it, mix sound without a sound card, and never wait
     /// for the display or the frame-rate target, so frames come as fast as they are made (a
@@ -59,13 +60,15 @@ public:
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
     bool Headless() const { return _options.Headless; }
-    const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
+    /// Replays, the clip gallery and the app's persistent files.
+    const std::filesystem::path& DataDirectory() const { return _directories.Data; }
+    const UserDirectories& Directories() const { return _directories; }
     /// The window, or nullptr when headless.
     render::Window* GetWindow() const { return _window.get(); }
 
 private:
     ApplicationOptions _options;
-    std::filesystem::path _dataDirectory;
+    UserDirectories _directories;
     bool _quitRequested = false;
     std::filesystem::path _screenshotFile;
     FrameLimiter _limiter;

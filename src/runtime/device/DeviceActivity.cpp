@@ -26,9 +26,10 @@ bool PlainFileName(const std::string& name) {
 
 DeviceActivity* DeviceActivity::s_current = nullptr;
 
-DeviceActivity::DeviceActivity(std::filesystem::path userData)
+DeviceActivity::DeviceActivity(std::filesystem::path userData, std::filesystem::path scratch)
     : _userData(userData.empty() ? Application::Instance().DataDirectory() : std::move(userData)),
-      _persistent(PersistentDirectoryBelow(_userData)) {
+      _persistent(PersistentDirectoryBelow(_userData)),
+      _scratch(scratch.empty() ? Application::Instance().Directories().Cache : std::move(scratch)) {
     _recorder.OnFinished.Add([this](const std::filesystem::path&) { PostMessage("stop_record"); });
     // A clip lost on the way (no room, no folder, encoder error) is a recorder error to the game.
     _recorder.OnFailed.Add([this](const std::string&) { PostMessage("init_record_error"); });
@@ -40,9 +41,11 @@ DeviceActivity* DeviceActivity::Current() { return s_current; }
 
 void DeviceActivity::Awake() {
     s_current = this;
-    std::error_code ec;
-    std::filesystem::create_directories(_persistent, ec);
-    if (ec) Log::Error(kTag, "cannot create {}: {}; recordings will fail", _persistent.string(), ec.message());
+    for (const std::filesystem::path& folder : {_persistent, _scratch}) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) Log::Error(kTag, "cannot create {}: {}; recordings will fail", folder.string(), ec.message());
+    }
 }
 
 void DeviceActivity::OnDestroy() {
@@ -74,8 +77,8 @@ void DeviceActivity::SetupVideo(int width, int height, int bitRate, int frameRat
 
 void DeviceActivity::SetFileName(const std::string& baseName) {
     if (!PlainFileName(baseName)) throw std::invalid_argument("not a plain file name: " + baseName);
-    const auto file = ResolveInside(_userData, _persistent, baseName + ".mp4");
-    if (!file) throw std::invalid_argument("the recording would leave the data directory: " + baseName);
+    const auto file = ResolveInside(_scratch, _scratch, baseName + ".mp4");
+    if (!file) throw std::invalid_argument("the recording would leave its folder: " + baseName);
     _recordingFile = *file;
 }
 

@@ -3,10 +3,10 @@
 // sharing and toasts, with the methods and callbacks the platform bridge expects. Callbacks run
 // on the main thread from this component's Update, after the call that caused them has returned.
 //
-// Files, under the user's data directory U:
+// Files, under the user's data directory U and the scratch folder S (the user's cache):
 //   U/data/files/app/persistent/         the app's persistent data directory P
-//   P/Rec.mp4                            the recorder's output (complete clips only)
 //   P/../../../../DCIM/ZRB Clips/  =  U/DCIM/ZRB Clips/   the gallery of saved clips
+//   S/Rec.mp4                            the recorder's output (complete clips only)
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 #include "runtime/device/Gallery.h"
@@ -25,8 +25,9 @@ namespace runtime::device {
 
 class DeviceActivity final : public Component {
 public:
-    /// Files go under `userData`; empty for the application's data directory.
-    explicit DeviceActivity(std::filesystem::path userData = {});
+    /// The gallery and the persistent files go under `userData`, the recording into `scratch`;
+    /// empty for the application's data and cache directories.
+    explicit DeviceActivity(std::filesystem::path userData = {}, std::filesystem::path scratch = {});
     /// The live activity, or null.
     static DeviceActivity* Current();
 
@@ -83,6 +84,7 @@ private:
 
     std::filesystem::path _userData;
     std::filesystem::path _persistent;
+    std::filesystem::path _scratch;
     std::filesystem::path _recordingFile;
     std::optional<Gallery> _gallery;
     VideoRecorder _recorder;

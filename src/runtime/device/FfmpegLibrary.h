@@ -23,8 +23,9 @@ namespace runtime::device {
     F(avcodec, avcodec_receive_packet) F(avcodec, av_packet_alloc) F(avcodec, av_packet_free)                \
     F(avcodec, av_packet_rescale_ts) F(avformat, avformat_alloc_output_context2)                              \
     F(avformat, avformat_new_stream) F(avformat, avformat_free_context) F(avformat, avformat_write_header)    \
-    F(avformat, av_interleaved_write_frame) F(avformat, av_write_trailer) F(avformat, avio_open)             \
-    F(avformat, avio_closep) F(avformat, avio_flush) F(swscale, sws_getCachedContext) F(swscale, sws_scale)  \
+    F(avformat, av_interleaved_write_frame) F(avformat, av_write_trailer) F(avformat, avio_alloc_context)    \
+    F(avformat, avio_context_free) F(avformat, avio_flush) F(avutil, av_malloc) F(avutil, av_free)           \
+    F(avutil, av_freep) F(swscale, sws_getCachedContext) F(swscale, sws_scale)                               \
     F(swscale, sws_freeContext)
 
 struct FfmpegFunctions {

@@ -6,7 +6,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace runtime::device {
@@ -29,12 +32,39 @@ struct CodecFree { void operator()(AVCodecContext* c) const { Av().avcodec_free_
 struct FrameFree { void operator()(AVFrame* f) const { Av().av_frame_free(&f); } };
 struct PacketFree { void operator()(AVPacket* p) const { Av().av_packet_free(&p); } };
 struct ScaleFree { void operator()(SwsContext* s) const { Av().sws_freeContext(s); } };
+// Our own I/O context over the caller's descriptor: its buffer is ours to free.
+void FreeOutput(AVIOContext*& pb) {
+    if (!pb) return;
+    Av().av_freep(&pb->buffer);
+    Av().avio_context_free(&pb);
+}
 struct FormatFree {
     void operator()(AVFormatContext* f) const {
-        if (f->pb) Av().avio_closep(&f->pb);
+        FreeOutput(f->pb);
         Av().avformat_free_context(f);
     }
 };
+
+int WriteToDescriptor(void* opaque, std::uint8_t* data, int size) {
+    const int fd = *static_cast<const int*>(opaque);
+    for (int done = 0; done < size;) {
+        const ssize_t written = ::write(fd, data + done, static_cast<std::size_t>(size - done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return AVERROR(errno ? errno : EIO);
+        done += static_cast<int>(written);
+    }
+    return size;
+}
+
+std::int64_t SeekDescriptor(void* opaque, std::int64_t offset, int whence) {
+    const int fd = *static_cast<const int*>(opaque);
+    if (whence == AVSEEK_SIZE) {
+        struct stat status {};
+        return ::fstat(fd, &status) == 0 ? status.st_size : AVERROR(errno);
+    }
+    const off_t at = ::lseek(fd, offset, whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : at;
+}
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 
@@ -69,12 +99,13 @@ struct Mp4VideoWriter::Impl {
     Track audio;
     bool hasPicture = false;
     std::vector<std::vector<float>> pendingSound;  ///< per channel, not yet a whole encoder frame
+    int descriptor = -1;                           ///< the caller's file
     int soundFrameSize = 0;                        ///< samples per channel in one encoder frame
     long soundSamples = 0;                         ///< samples per channel sent so far
 
     void OpenVideo(const VideoFormat& f);
     void OpenAudio(const VideoFormat& f);
-    void OpenFile(const std::filesystem::path& file);
+    void OpenFile(const std::string& name);
     void Send(Track& track, const AVFrame* frame);
     void EncodeSound(int samples);
 };
@@ -132,11 +163,9 @@ void Mp4VideoWriter::Impl::OpenAudio(const VideoFormat& f) {
     pendingSound.assign(static_cast<std::size_t>(f.AudioChannels), {});
 }
 
-void Mp4VideoWriter::Impl::OpenFile(const std::filesystem::path& file) {
-    // The "file:" protocol keeps a ':' in a folder name from being read as a protocol.
-    const std::string url = "file:" + file.string();
+void Mp4VideoWriter::Impl::OpenFile(const std::string& name) {
     AVFormatContext* raw = nullptr;
-    Check(Av().avformat_alloc_output_context2(&raw, nullptr, "mp4", url.c_str()), "cannot set up the MP4 muxer");
+    Check(Av().avformat_alloc_output_context2(&raw, nullptr, "mp4", nullptr), "cannot set up the MP4 muxer");
     format.reset(raw);
     for (Track* track : {&video, &audio}) {
         if (!track->codec) continue;
@@ -145,8 +174,15 @@ void Mp4VideoWriter::Impl::OpenFile(const std::filesystem::path& file) {
         Check(Av().avcodec_parameters_from_context(track->stream->codecpar, track->codec.get()), "cannot describe a stream");
         track->stream->time_base = track->codec->time_base;
     }
-    Check(Av().avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE), fmt::format("cannot create {}", file.string()));
-    Check(Av().avformat_write_header(format.get(), nullptr), fmt::format("cannot write to {}", file.string()));
+    constexpr int BufferBytes = 1 << 16;
+    auto* buffer = static_cast<std::uint8_t*>(Av().av_malloc(BufferBytes));
+    format->pb = buffer ? Av().avio_alloc_context(buffer, BufferBytes, 1, &descriptor, nullptr, &WriteToDescriptor, &SeekDescriptor)
+                        : nullptr;
+    if (!format->pb) {
+        Av().av_free(buffer);
+        throw std::runtime_error("out of memory for the video file");
+    }
+    Check(Av().avformat_write_header(format.get(), nullptr), fmt::format("cannot write to {}", name));
     packet.reset(Av().av_packet_alloc());
     if (!packet) throw std::runtime_error("out of memory for packets");
 }
@@ -178,11 +214,12 @@ void Mp4VideoWriter::Impl::EncodeSound(int samples) {
     Send(audio, &frame);
 }
 
-Mp4VideoWriter::Mp4VideoWriter(const std::filesystem::path& file, const VideoFormat& format)
+Mp4VideoWriter::Mp4VideoWriter(int descriptor, const std::string& name, const VideoFormat& format)
     : _impl(std::make_unique<Impl>()) {
+    _impl->descriptor = descriptor;
     _impl->OpenVideo(format);
     if (format.AudioSampleRate > 0) _impl->OpenAudio(format);
-    _impl->OpenFile(file);
+    _impl->OpenFile(name);
 }
 
 Mp4VideoWriter::~Mp4VideoWriter() = default;
@@ -238,7 +275,7 @@ void Mp4VideoWriter::Finish() {
     // Closing the file drops late write errors, so flush and look first.
     Av().avio_flush(m.format->pb);
     Check(m.format->pb->error, "cannot finish the video");
-    Check(Av().avio_closep(&m.format->pb), "cannot close the video");
+    FreeOutput(m.format->pb);
 }
 
 bool Mp4VideoWriter::EncoderAvailable(const std::string& name) {

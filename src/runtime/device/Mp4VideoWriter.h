@@ -5,16 +5,17 @@
 #include "runtime/device/VideoFormat.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace runtime::device {
 
 class Mp4VideoWriter {
 public:
-    /// Finds and opens the encoders, then creates `file` and writes the header.
-    Mp4VideoWriter(const std::filesystem::path& file, const VideoFormat& format);
-    /// Frees the encoders and closes the file without finishing it.
+    /// Finds and opens the encoders, then writes the header to `descriptor`: an open, seekable
+    /// file that the caller created and closes. `name` is for messages.
+    Mp4VideoWriter(int descriptor, const std::string& name, const VideoFormat& format);
+    /// Frees the encoders and leaves the file unfinished.
     ~Mp4VideoWriter();
     Mp4VideoWriter(const Mp4VideoWriter&) = delete;
     Mp4VideoWriter& operator=(const Mp4VideoWriter&) = delete;

@@ -2,6 +2,7 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/device/Mp4VideoWriter.h"
+#include "runtime/storage/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +14,12 @@ namespace runtime::device {
 
 namespace {
 constexpr std::string_view kTag = "recorder";
-
-std::filesystem::path PartialPath(const std::filesystem::path& file) {
-    return file.parent_path() / (file.filename().string() + ".part");
-}
 }  // namespace
 
 // The worker's side of one recording. Sound waits here until the picture has reached it, so the
 // track never runs past the last frame.
 struct VideoRecorder::Encoding {
+    std::optional<storage::AtomicFile> output;  // becomes `file` only when the clip is complete
     std::optional<Mp4VideoWriter> writer;
     std::filesystem::path file;
     VideoFormat format;
@@ -204,8 +202,7 @@ void VideoRecorder::Run() {
     if (encoding.writer) {
         Log::Warn(kTag, "abandoning the unfinished recording {}", encoding.file.string());
         encoding.writer.reset();
-        std::error_code ec;
-        std::filesystem::remove(PartialPath(encoding.file), ec);
+        encoding.output.reset();
     }
 }
 
@@ -221,7 +218,9 @@ void VideoRecorder::Handle(Job& job, Encoding& encoding) {
             encoding.lastSlot = -1;
             encoding.heldSound.clear();
             encoding.heldFrom = 0;
-            encoding.writer.emplace(PartialPath(job.file), job.format);
+            encoding.writer.reset();
+            encoding.output.emplace(job.file.parent_path());
+            encoding.writer.emplace(encoding.output->Descriptor(), job.file.string(), job.format);
             Log::Info(kTag, "recording {}x{} to {}", job.format.Width, job.format.Height, job.file.string());
             break;
         }
@@ -246,7 +245,8 @@ void VideoRecorder::Handle(Job& job, Encoding& encoding) {
             }
             encoding.writer->Finish();
             encoding.writer.reset();
-            std::filesystem::rename(PartialPath(encoding.file), encoding.file);
+            encoding.output->CommitAs(encoding.file);
+            encoding.output.reset();
             Log::Info(kTag, "recorded {} frames to {}", encoding.lastSlot + 1, encoding.file.string());
             Report({true, encoding.file, {}});
             break;
@@ -259,8 +259,7 @@ void VideoRecorder::Handle(Job& job, Encoding& encoding) {
 void VideoRecorder::Fail(Encoding& encoding, const std::string& message) {
     Log::Error(kTag, "recording {} failed: {}; the clip is discarded", encoding.file.string(), message);
     encoding.writer.reset();
-    std::error_code ec;
-    std::filesystem::remove(PartialPath(encoding.file), ec);
+    encoding.output.reset();
     Report({false, encoding.file, message});
 }
 
