@@ -15,6 +15,7 @@
 #include "runtime/net/NetworkManager.h"
 #include "scenes/HeadlessMatch.h"
 #include "scenes/MatchProbe.h"
+#include "scenes/NetPlayProbe.h"
 
 #include <fmt/format.h>
 
@@ -140,6 +141,9 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
     // The wire totals over the rounds played, read while still connected.
     runtime::net::TransportTraffic trafficStart, trafficEnd;
     auto playStart = std::chrono::steady_clock::now(), playEnd = playStart;
+    runtime::Object& watcher = runtime::Object::Create("NetPlayProbe");
+    runtime::Object::DontDestroyOnLoad(watcher);
+    const auto& netPlay = watcher.AddComponent<NetPlayProbe>();
     for (int round = 1; round <= options.Rounds && !otherSideGone; ++round) {
         const auto roundUp = [&] { return GameUI::Instance && GameUI::Instance != previous.Get() && OtherPlayer(network); };
         if (!frames.Until(options.WaitSeconds, roundUp))
@@ -188,7 +192,10 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
                              {"undecided", undecided},
                              {"other_side_left", otherSideGone},
                              {"sent_bytes_per_s", perSecond(trafficEnd.SentBytes, trafficStart.SentBytes)},
-                             {"received_bytes_per_s", perSecond(trafficEnd.ReceivedBytes, trafficStart.ReceivedBytes)}};
+                             {"received_bytes_per_s", perSecond(trafficEnd.ReceivedBytes, trafficStart.ReceivedBytes)},
+                             {"seconds", wall}};
+    summary.update(netPlay.Report());
+    runtime::Object::Destroy(&watcher);
     emit(summary.dump());
     // A parting frame or two lets the other side hear the disconnect rather than time out.
     network.Stop();
