@@ -121,10 +121,8 @@ void StartNetwork(const HeadlessNetOptions& options) {
 }
 
 void DriveOwnFighter(GameUI& game) {
-    auto& bot = game.LeftWrestler->GetObject().AddComponent<Assets::Scripts::Bot>();
-    bot.Wrestler = game.LeftWrestler;
-    bot.Opponent = game.RightWrestler;
-    bot.MirrorWalk = true;  // every device shows its own fighter on the left, at the smaller x
+    // Every device shows its own fighter on the left, at the smaller x.
+    game.LeftWrestler->GetObject().AddComponent<Assets::Scripts::Bot>(*game.LeftWrestler, *game.RightWrestler, true);
 }
 
 }  // namespace
