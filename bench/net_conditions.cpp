@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,23 @@ struct Figures {
     double HostToClient = 0, ClientToHost = 0, LargestJump = 0, JumpRatio = 0;
 };
 
+struct Freezes {
+    int Count = 0;
+    double Longest = 0;  ///< s
+};
+
+/// The host's own account of its freezes, in its log: the same in every build of the game.
+Freezes HostFreezes(const std::string& log) {
+    Freezes f;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        f.Count += line.find("no update for") != std::string::npos;
+        if (const auto at = line.find("updates resumed after "); at != std::string::npos)
+            f.Longest = std::max(f.Longest, std::atof(line.c_str() + at + std::strlen("updates resumed after ")));
+    }
+    return f;
+}
+
 Figures PlayMatch(const NetNamespacePair& link) {
     const fs::path work = fs::temp_directory_path() / fmt::format("rgs-conditions-{}", ::getpid());
     fs::create_directories(work);
@@ -129,12 +147,13 @@ Figures PlayMatch(const NetNamespacePair& link) {
     if (client.Wait(limit) != 0 || host.Wait(std::chrono::seconds(30)) != 0)
         throw std::runtime_error("a side failed:\n" + Slurp(work / "host.err") + Slurp(work / "client.err"));
     const Side h = ReadSide(work / "host.out"), c = ReadSide(work / "client.out");
+    const Freezes freezes = HostFreezes(Slurp(work / "host.err"));
     fs::remove_all(work);
 
     Figures f;
     const double minutes = std::max(Number(h.Summary, "seconds"), 1.0) / 60;
-    f.FreezesPerMinute = Number(h.Summary, "connection_warnings") / minutes;
-    f.LongestFreeze = Number(h.Summary, "longest_warning_s");
+    f.FreezesPerMinute = freezes.Count / minutes;
+    f.LongestFreeze = freezes.Longest;
     f.Rounds = double(h.Rounds.size());
     for (std::size_t i = 0; i < h.Rounds.size(); ++i) {
         const runtime::Json& result = h.Rounds[i]["result"];

@@ -45,7 +45,7 @@ void NetPlayProbe::WatchWarning() {
         ++Warnings;
         _warningSince = now;
     }
-    if (shown) LongestWarning = std::max(LongestWarning, now - _warningSince);
+    if (shown || _warning) LongestWarning = std::max(LongestWarning, now - _warningSince);
     _warning = shown;
 }
 

@@ -166,12 +166,20 @@ runtime::Routine NetworkPlayer::LagRoutine() {
     const auto showWarning = [](bool shown) {
         if (GameUI::Instance && GameUI::Instance->ConnectionIssues) GameUI::Instance->ConnectionIssues->SetActive(shown);
     };
-    if (IsServer()) runtime::Time::SetTimeScale(SettingsManager::Current.GameSpeed);
+    // The watch lifts only its own freeze: a pause, an advert or anyone else who set the time
+    // scale since keeps the match as they left it.
+    if (_froze && runtime::Time::TimeScaleWrites() == _frozeAtWrite)
+        runtime::Time::SetTimeScale(SettingsManager::Current.GameSpeed);
+    _froze = false;
     showWarning(false);
     if (_lagging) runtime::Log::Info("net", "updates resumed after {:.2f} s", runtime::Time::RealtimeSinceStartup() - _lagSince);
     _lagging = false;
     co_await runtime::WaitForSecondsRealtime{LagTimeout};
-    if (IsServer()) runtime::Time::SetTimeScale(0);
+    if (IsServer() && runtime::Time::TimeScale() > 0) {
+        runtime::Time::SetTimeScale(0);
+        _froze = true;
+        _frozeAtWrite = runtime::Time::TimeScaleWrites();
+    }
     showWarning(true);
     _lagging = true;
     _lagSince = runtime::Time::RealtimeSinceStartup() - LagTimeout;

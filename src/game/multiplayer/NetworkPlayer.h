@@ -90,6 +90,8 @@ private:
     std::vector<runtime::Quaternion> _receivedRotations;
     std::optional<runtime::RoutineId> _lagRoutine;
     bool _lagging = false;
+    bool _froze = false;     // the lag watch stopped the host's match
+    long _frozeAtWrite = 0;  // the time scale's write count when it did
     double _lagSince = 0;  // real time the stream last stalled at, s
     runtime::EventHandle _onGameReady = 0, _onClockUpdate = 0;
     runtime::EventHandle _onWalkChanged = 0, _onAttackingChanged = 0;

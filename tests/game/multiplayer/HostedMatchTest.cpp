@@ -4,6 +4,7 @@
 #include "game/effects/AudioManager.h"
 #include "game/effects/BloodManager.h"
 #include "game/match/GameUI.h"
+#include "game/platform/GameAds.h"
 #include "game/multiplayer/NetworkPlayer.h"
 #include "game/ragdoll/PuppetBodyParts.h"
 #include "game/settings/SettingsManager.h"
@@ -119,8 +120,6 @@ TEST_F(HostSide, SoundsSplashesReplayWinnerAndNewRoundReachTheClient) {
 TEST_F(HostSide, SilenceFreezesTheHostWithAWarningAndTheNextUpdateResumes) {
     const auto warning = [&] { return match.Game().ConnectionIssues->ActiveSelf(); };
     StreamUntil([] { return false; }, 10);
-    runtime::Time::SetTimeScale(0);  // whatever set it, the next update restores the game speed
-    StreamUntil([] { return false; }, 10);
     EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), GameSpeed());
     EXPECT_FALSE(warning());
     ASSERT_TRUE(match.StepUntil([] { return runtime::Time::TimeScale() == 0; }, 20)) << "no update for 0.06 s";
@@ -129,6 +128,32 @@ TEST_F(HostSide, SilenceFreezesTheHostWithAWarningAndTheNextUpdateResumes) {
     ASSERT_TRUE(match.StepUntil([] { return runtime::Time::TimeScale() > 0; }, 20));
     EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), GameSpeed());
     EXPECT_FALSE(warning());
+}
+
+// Whatever stopped the match keeps it stopped while the client's updates keep coming, also
+// across a lag freeze; its own end restores the game speed.
+TEST_F(HostSide, PauseAndTheHouseAdvertHoldWhileUpdatesArrive) {
+    runtime::Object& advert = *GameAds::Instance->OfflineAds.at(0);
+    const struct {
+        const char* what;
+        std::function<void()> stop, resume;
+    } stops[] = {
+        {"pause", [&] { match.Game().Pause(); }, [&] { match.Game().Pause(); }},
+        {"in-house advert", [&] { advert.SetActive(true); }, [&] { advert.SetActive(false); }},
+    };
+    for (const auto& [what, stop, resume] : stops) {
+        for (bool lagInBetween : {false, true}) {
+            StreamUntil([] { return false; }, 5);
+            ASSERT_FLOAT_EQ(runtime::Time::TimeScale(), GameSpeed()) << what;
+            stop();
+            if (lagInBetween) match.StepUntil([] { return false; }, 10);  // the watch runs out meanwhile
+            StreamUntil([] { return false; }, 20);
+            EXPECT_EQ(runtime::Time::TimeScale(), 0) << what << (lagInBetween ? " across a lag freeze" : "");
+            resume();
+            StreamUntil([] { return false; }, 2);
+            EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), GameSpeed()) << what;
+        }
+    }
 }
 
 TEST_F(HostSide, ClientLeavingLeavesTheHostWaitingAndAdvertisingWithWinsCleared) {
