@@ -28,8 +28,10 @@ const bool Registered = [] {
     const char* type = P::TypeName;
     CallRegistry::RegisterCommand(type, "CmdUpdateAttacking", &P::CmdUpdateAttackingReceived);
     CallRegistry::RegisterCommand(type, "CmdUpdateDirection", &P::CmdUpdateDirectionReceived);
-    CallRegistry::RegisterCommand(type, "CmdUpdate", &P::CmdUpdateReceived);
-    CallRegistry::RegisterRpc(type, "RpcUpdate", &P::RpcUpdateReceived);
+    CallRegistry::RegisterCommand(type, "CmdUpdate", &P::CmdUpdateReceived, true, runtime::net::Delivery::Sequenced);
+    // The state stream and its requests: a lost one is made good by the next, so it never holds
+    // back the ones behind it.
+    CallRegistry::RegisterRpc(type, "RpcUpdate", &P::RpcUpdateReceived, runtime::net::Delivery::Sequenced);
     CallRegistry::RegisterRpc(type, "RpcNewRound", &P::RpcNewRoundReceived);
     CallRegistry::RegisterRpc(type, "RpcReplay", &P::RpcReplayReceived);
     CallRegistry::RegisterRpc(type, "RpcBloodOneShot", &P::RpcBloodOneShotReceived);
@@ -153,7 +155,7 @@ void NetworkPlayer::OnWinner(Assets::Scripts::Wrestler* winner) { RpcOnWinner(Wi
 runtime::Routine NetworkPlayer::UpdateRoutine() {
     while (GetObject().ActiveInHierarchy()) {
         if (Wrestler && IsOwner()) CmdUpdate();
-        co_await runtime::WaitForSecondsRealtime{UpdateInterval};
+        co_await runtime::WaitForSecondsRealtime{UpdateInterval / RequestsPerInterval};
     }
 }
 

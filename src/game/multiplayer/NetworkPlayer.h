@@ -23,6 +23,9 @@ class NetworkPlayer : public runtime::net::NetworkBehaviour {
 public:
     static constexpr const char* TypeName = "NetworkPlayer";
     static constexpr float UpdateInterval = 0.03f;  ///< real time between state updates, s
+    /// State requests each owner sends per update interval: one lost request alone never
+    /// leaves the host without one for a whole lag timeout.
+    static constexpr int RequestsPerInterval = 2;
     static constexpr float LagTimeout = 0.06f;      ///< real time without an update that counts as lag, s
     static constexpr float SmoothingRate = 15;      ///< per s of real time
 
@@ -83,6 +86,9 @@ private:
     bool CommandSideOk(const char* name) const;
     /// False (and logged) when an RPC arrives where no client is active; false on the host.
     bool RpcSideOk(const char* name) const;
+    /// Whether a state request may be answered now: at most one answer per update interval,
+    /// however fast requests come; unevenly spaced ones lose none.
+    bool AnswerDue();
     void UnbindMatchEvents();
     void UnbindFighterEvents();
 
@@ -90,6 +96,8 @@ private:
     std::vector<runtime::Quaternion> _receivedRotations;
     std::optional<runtime::RoutineId> _lagRoutine;
     bool _lagging = false;
+    double _answerCredit = 0;  // s of real time earned toward the next answer
+    double _lastRequest = 0;   // real time of the last state request, s
     bool _froze = false;     // the lag watch stopped the host's match
     long _frozeAtWrite = 0;  // the time scale's write count when it did
     double _lagSince = 0;  // real time the stream last stalled at, s

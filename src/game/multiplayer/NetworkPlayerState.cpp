@@ -48,9 +48,20 @@ void NetworkPlayer::SetupClient() {
 
 void NetworkPlayer::CmdUpdateReceived() {
     if (!CommandSideOk("CmdUpdate") || !Wrestler) return;
-    RpcUpdate(Wrestler->Health->Health());
     // The host's own player never watches for lag: only the client's stream can stall.
     if (!IsOwner()) LagDetect();
+    if (AnswerDue()) RpcUpdate(Wrestler->Health->Health());
+}
+
+bool NetworkPlayer::AnswerDue() {
+    const double now = runtime::Time::RealtimeSinceStartup();
+    // Credit for at most two answers carries over: a late request and a prompt one after it
+    // both get theirs, a flood gets no more than the interval allows.
+    _answerCredit = std::min(_answerCredit + (now - _lastRequest), 2.0 * UpdateInterval);
+    _lastRequest = now;
+    if (_answerCredit < UpdateInterval) return false;
+    _answerCredit -= UpdateInterval;
+    return true;
 }
 
 void NetworkPlayer::RpcUpdate(float health) {

@@ -13,6 +13,8 @@ namespace {
 
 // Sent with our own disconnects, so the far side can tell a goodbye from a timeout.
 constexpr enet_uint32 GoodbyeCode = 0x52474259;
+// Channel 0 reliable and ordered, channel 1 unreliable and sequenced (see Delivery).
+constexpr std::size_t ChannelCount = 2;
 
 void InitialiseEnetOnce() {
     static std::once_flag once;
@@ -50,11 +52,15 @@ public:
         while (enet_host_service(_host, &event, 0) > 0) Dispatch(event, listener);
     }
 
-    void Send(PeerId peer, std::span<const std::uint8_t> bytes) override {
+    void Send(PeerId peer, std::span<const std::uint8_t> bytes, Delivery delivery) override {
         const auto found = _peers.find(peer);
         if (found == _peers.end()) return;
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        if (enet_peer_send(found->second, 0, packet) != 0) enet_packet_destroy(packet);
+        const bool reliable = delivery == Delivery::Reliable;
+        // A sequenced message too long for one datagram is cut into fragments sent once as well,
+        // never resent behind the rest of the stream.
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                                reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
+        if (enet_peer_send(found->second, reliable ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
     }
 
     void Flush() override { enet_host_flush(_host); }
@@ -140,7 +146,7 @@ std::unique_ptr<Transport> Transport::Listen(const std::string& bindAddress, std
                                              TransportOptions options) {
     InitialiseEnetOnce();
     const ENetAddress address = ResolveAddress(bindAddress, port);
-    ENetHost* host = enet_host_create(&address, options.MaxPeers, 1, 0, 0);
+    ENetHost* host = enet_host_create(&address, options.MaxPeers, ChannelCount, 0, 0);
     if (!host) throw std::runtime_error("cannot listen on " + bindAddress + ":" + std::to_string(port));
     return std::make_unique<EnetTransport>(host, options, false);
 }
@@ -149,9 +155,9 @@ std::unique_ptr<Transport> Transport::Connect(const std::string& address, std::u
                                               TransportOptions options) {
     InitialiseEnetOnce();
     const ENetAddress server = ResolveAddress(address, port);
-    ENetHost* host = enet_host_create(nullptr, 1, 1, 0, 0);
+    ENetHost* host = enet_host_create(nullptr, 1, ChannelCount, 0, 0);
     if (!host) throw std::runtime_error("cannot open a client socket");
-    ENetPeer* peer = enet_host_connect(host, &server, 1, 0);
+    ENetPeer* peer = enet_host_connect(host, &server, ChannelCount, 0);
     if (!peer) {
         enet_host_destroy(host);
         throw std::runtime_error("cannot connect to " + address + ":" + std::to_string(port));

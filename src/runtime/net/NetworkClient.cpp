@@ -28,10 +28,10 @@ void NetworkClient::Poll() {
     _transport->Flush();
 }
 
-void NetworkClient::Send(std::span<const std::uint8_t> bytes) {
+void NetworkClient::Send(std::span<const std::uint8_t> bytes, Delivery delivery) {
     if (!_connected) return;
     if (_local) _local->ToServer.Push(bytes);
-    else _transport->Send(_hostPeer, bytes);
+    else _transport->Send(_hostPeer, bytes, delivery);
 }
 
 void NetworkClient::Disconnect() {

@@ -29,7 +29,7 @@ public:
     NetworkClient(LocalLink& link, const NetworkSettings& settings, ClientHandlers handlers);
 
     void Poll();
-    void Send(std::span<const std::uint8_t> bytes);
+    void Send(std::span<const std::uint8_t> bytes, Delivery delivery = Delivery::Reliable);
     void Disconnect();
     bool IsConnected() const { return _connected; }
     bool IsLocal() const { return _local != nullptr; }

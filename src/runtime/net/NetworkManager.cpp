@@ -227,16 +227,18 @@ void NetworkManager::OnClientMessage(PayloadReader& reader) {
 void NetworkManager::SendCall(const NetworkIdentity& identity, CallKind kind, CallId call,
                               const PayloadWriter& payload) {
     auto frame = _writers.Get();
+    const CallInfo* info = CallRegistry::Find(call);
+    const Delivery delivery = info ? info->DeliveredAs : Delivery::Reliable;
     if (kind == CallKind::Command) {
         if (!IsClientConnected() || !identity.IsOwner()) return;
         WriteCallHeader(*frame, MessageKind::Command, identity.Id(), call);
         frame->WriteBytes(payload.Bytes());
-        _client->Send(frame->Bytes());
+        _client->Send(frame->Bytes(), delivery);
     } else {
         if (!_server) return;
         WriteCallHeader(*frame, MessageKind::Rpc, identity.Id(), call);
         frame->WriteBytes(payload.Bytes());
-        _server->SendToAll(frame->Bytes());
+        _server->SendToAll(frame->Bytes(), delivery);
     }
 }
 

@@ -28,16 +28,16 @@ void NetworkServer::Poll() {
     _transport->Flush();
 }
 
-void NetworkServer::Send(ConnectionId connection, std::span<const std::uint8_t> bytes) {
+void NetworkServer::Send(ConnectionId connection, std::span<const std::uint8_t> bytes, Delivery delivery) {
     if (connection == LocalConnection) {
         if (_local && _connections.contains(LocalConnection)) _local->ToClient.Push(bytes);
     } else {
-        _transport->Send(connection, bytes);
+        _transport->Send(connection, bytes, delivery);
     }
 }
 
-void NetworkServer::SendToAll(std::span<const std::uint8_t> bytes) {
-    for (const auto& [id, record] : _connections) Send(id, bytes);
+void NetworkServer::SendToAll(std::span<const std::uint8_t> bytes, Delivery delivery) {
+    for (const auto& [id, record] : _connections) Send(id, bytes, delivery);
 }
 
 void NetworkServer::Disconnect(ConnectionId connection) {

@@ -34,8 +34,8 @@ public:
     void AttachLocal(LocalLink& link);
     /// Delivers what arrived since the last poll, then flushes what was sent.
     void Poll();
-    void Send(ConnectionId connection, std::span<const std::uint8_t> bytes);
-    void SendToAll(std::span<const std::uint8_t> bytes);
+    void Send(ConnectionId connection, std::span<const std::uint8_t> bytes, Delivery delivery = Delivery::Reliable);
+    void SendToAll(std::span<const std::uint8_t> bytes, Delivery delivery = Delivery::Reliable);
     void Disconnect(ConnectionId connection);
     /// The port actually listened on.
     std::uint16_t Port() const { return _transport->LocalPort(); }

@@ -1,7 +1,8 @@
 #pragma once
-// Reliable, ordered datagram transport between one host and its peers (ENet behind it; the
-// header keeps ENet out). All traffic uses channel 0. Service() is non-blocking and reports
-// what happened since the last call to the listener, on the caller's thread.
+// Datagram transport between one host and its peers (ENet behind it; the header keeps ENet
+// out), on two channels: reliable and ordered, or unreliable and sequenced. Service() is
+// non-blocking and reports what happened since the last call to the listener, on the caller's
+// thread.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -11,6 +12,11 @@ namespace runtime::net {
 
 /// A peer of one transport; never reused while the transport lives.
 using PeerId = std::uint32_t;
+
+/// How a message travels. Reliable: on channel 0, resent until acknowledged, delivered in the
+/// order sent. Sequenced: on channel 1, sent once; a lost one stays lost and one that arrives
+/// after a newer one is dropped, so nothing waits behind it (a stream of states).
+enum class Delivery : std::uint8_t { Reliable, Sequenced };
 
 class TransportListener {
 public:
@@ -44,8 +50,8 @@ public:
     static std::unique_ptr<Transport> Connect(const std::string& address, std::uint16_t port, TransportOptions options);
 
     virtual void Service(TransportListener& listener) = 0;
-    /// Queues a reliable message to the peer; unknown peers are ignored.
-    virtual void Send(PeerId peer, std::span<const std::uint8_t> bytes) = 0;
+    /// Queues a message to the peer; unknown peers are ignored.
+    virtual void Send(PeerId peer, std::span<const std::uint8_t> bytes, Delivery delivery = Delivery::Reliable) = 0;
     /// Pushes queued messages onto the wire now.
     virtual void Flush() = 0;
     /// Starts a graceful disconnect; the listener hears of it once it is done.

@@ -89,6 +89,20 @@ TEST_F(HostSide, EachCmdUpdateIsAnsweredWithTheFightersState) {
     EXPECT_LE(streamed, 12u);
 }
 
+// A client that asks for its state far faster than the update rate gets no more states for it.
+TEST_F(HostSide, AFloodOfStateRequestsIsAnsweredAtTheUpdateRate) {
+    constexpr int Frames = 100;  // 1 s of real time
+    const std::size_t before = match.Peer->Calls("RpcUpdate", match.ClientObject).size();
+    for (int i = 0; i < Frames; ++i) {
+        for (int k = 0; k < 20; ++k) SendCommand(match.ClientObject, "CmdUpdate");
+        match.Step();
+    }
+    match.StepUntil([] { return false; }, 5);
+    const std::size_t answers = match.Peer->Calls("RpcUpdate", match.ClientObject).size() - before;
+    EXPECT_LE(answers, std::size_t(Frames * 0.01f / NetworkPlayer::UpdateInterval) + 3) << "of 2,000 requests";
+    EXPECT_GE(answers, std::size_t(Frames * 0.01f / NetworkPlayer::UpdateInterval) - 3);
+}
+
 TEST_F(HostSide, SoundsSplashesReplayWinnerAndNewRoundReachTheClient) {
     GameUI& game = match.Game();
     AudioManager::PlayAudioEffect("Punch", false, true, 0.5f, 1.25f);
