@@ -1,6 +1,7 @@
 #include "scenes/HeadlessNetMatch.h"
 
 #include "game/match/GameUI.h"
+#include "game/multiplayer/HostWatch.h"
 #include "game/multiplayer/NetworkPlayer.h"
 #include "game/multiplayer/NetworkSetup.h"
 #include "game/wrestler/Bot.h"
@@ -142,10 +143,20 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
     runtime::Object& watcher = runtime::Object::Create("NetPlayProbe");
     runtime::Object::DontDestroyOnLoad(watcher);
     const auto& netPlay = watcher.AddComponent<NetPlayProbe>();
+    std::optional<runtime::net::DisconnectReason> hostLost;
+    network.OnClientDisconnect.Add([&](runtime::net::DisconnectReason reason) { hostLost = reason; });
     for (int round = 1; round <= options.Rounds && !otherSideGone; ++round) {
-        const auto roundUp = [&] { return GameUI::Instance && GameUI::Instance != previous.Get() && OtherPlayer(network); };
+        const auto roundUp = [&] {
+            return hostLost || (GameUI::Instance && GameUI::Instance != previous.Get() && OtherPlayer(network));
+        };
         if (!frames.Until(options.WaitSeconds, roundUp))
             throw std::runtime_error(options.Host ? "no player joined" : "could not join the host's match");
+        // A host that turns this client away, or goes, before the round is up: said as the menu would.
+        if (hostLost && round == 1) throw std::runtime_error(Assets::Scripts::HostWatch::Message(*hostLost));
+        if (hostLost) {
+            otherSideGone = true;
+            break;
+        }
         GameUI& game = *GameUI::Instance;
         previous = &game;
         if (round == 1) {

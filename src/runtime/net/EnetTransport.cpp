@@ -3,6 +3,7 @@
 
 #include <enet/enet.h>
 
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -11,8 +12,10 @@
 namespace runtime::net {
 namespace {
 
-// Sent with our own disconnects, so the far side can tell a goodbye from a timeout.
+// Sent with our own disconnects, so the far side can tell a goodbye from a timeout, and a host
+// that is full from one that left.
 constexpr enet_uint32 GoodbyeCode = 0x52474259;
+constexpr enet_uint32 FullCode = 0x5247464C;
 // Channel 0 reliable and ordered, channel 1 unreliable and sequenced (see Delivery).
 constexpr std::size_t ChannelCount = 2;
 
@@ -67,11 +70,30 @@ public:
 
     TransportTraffic Traffic() const override { return {_host->totalSentData, _host->totalReceivedData}; }
 
-    void Disconnect(PeerId peer) override {
+    void Disconnect(PeerId peer, DisconnectReason reason) override {
         const auto found = _peers.find(peer);
         if (found == _peers.end()) return;
         _leaving.insert(peer);
-        enet_peer_disconnect(found->second, GoodbyeCode);
+        enet_peer_disconnect(found->second, reason == DisconnectReason::Full ? FullCode : GoodbyeCode);
+    }
+
+    void DisconnectAll(std::uint32_t limit) override {
+        for (auto& [id, peer] : _peers) {
+            _leaving.insert(id);
+            enet_peer_disconnect(peer, GoodbyeCode);
+        }
+        // The goodbye is acknowledged like any reliable message: resent if lost, for a while.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+        ENetEvent event;
+        while (!_peers.empty() && std::chrono::steady_clock::now() < deadline) {
+            if (enet_host_service(_host, &event, 5) <= 0) continue;
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT && IdOf(event.peer) != 0) {
+                _peers.erase(IdOf(event.peer));
+                event.peer->data = nullptr;
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+            }
+        }
     }
 
     std::uint16_t LocalPort() const override {
@@ -120,11 +142,13 @@ private:
         case ENET_EVENT_TYPE_DISCONNECT: {
             const PeerId id = IdOf(event.peer);
             if (id == 0) return;
-            const bool timedOut = event.data != GoodbyeCode && !_leaving.contains(id);
+            const DisconnectReason reason = event.data == FullCode                             ? DisconnectReason::Full
+                                            : event.data == GoodbyeCode || _leaving.contains(id) ? DisconnectReason::Left
+                                                                                                 : DisconnectReason::TimedOut;
             _peers.erase(id);
             _leaving.erase(id);
             event.peer->data = nullptr;
-            listener.OnPeerDisconnected(id, timedOut);
+            listener.OnPeerDisconnected(id, reason);
             return;
         }
         case ENET_EVENT_TYPE_NONE:

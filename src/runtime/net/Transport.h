@@ -18,12 +18,19 @@ using PeerId = std::uint32_t;
 /// after a newer one is dropped, so nothing waits behind it (a stream of states).
 enum class Delivery : std::uint8_t { Reliable, Sequenced };
 
+/// Why a connection ended, as the side that did not end it hears it.
+enum class DisconnectReason : std::uint8_t {
+    Left,      ///< the far side said goodbye: it stopped, quit or left the match
+    TimedOut,  ///< the far side stopped answering, or never answered a connection attempt
+    Full,      ///< the host turned this peer away: it has all the players it takes
+    Dropped,   ///< this side cut the far side off for its malformed messages (never from a transport)
+};
+
 class TransportListener {
 public:
     virtual ~TransportListener() = default;
     virtual void OnPeerConnected(PeerId peer) = 0;
-    /// `timedOut`: the peer stopped answering (or never answered a connection attempt).
-    virtual void OnPeerDisconnected(PeerId peer, bool timedOut) = 0;
+    virtual void OnPeerDisconnected(PeerId peer, DisconnectReason reason) = 0;
     virtual void OnPeerMessage(PeerId peer, std::span<const std::uint8_t> bytes) = 0;
 };
 
@@ -54,8 +61,12 @@ public:
     virtual void Send(PeerId peer, std::span<const std::uint8_t> bytes, Delivery delivery = Delivery::Reliable) = 0;
     /// Pushes queued messages onto the wire now.
     virtual void Flush() = 0;
-    /// Starts a graceful disconnect; the listener hears of it once it is done.
-    virtual void Disconnect(PeerId peer) = 0;
+    /// Starts a graceful disconnect that tells the peer `reason` (Left or Full); the listener
+    /// hears of it once it is done.
+    virtual void Disconnect(PeerId peer, DisconnectReason reason = DisconnectReason::Left) = 0;
+    /// Says goodbye to every peer and waits up to `limit` ms for them to hear it, so that the far
+    /// side learns at once that this side has gone, rather than after a timeout.
+    virtual void DisconnectAll(std::uint32_t limit) = 0;
     /// The local port the transport is bound to.
     virtual std::uint16_t LocalPort() const = 0;
     /// The peer's address in dotted text form, or "" for an unknown peer.

@@ -170,6 +170,33 @@ TEST_F(HostSide, PauseAndTheHouseAdvertHoldWhileUpdatesArrive) {
     }
 }
 
+// A third player knocking on a match under way: turned away with the reason, never spawned, and
+// the real pair's match, fighters and wins stay as they were while it tries to steer.
+TEST_F(HostSide, AThirdPlayerIsTurnedAwayAndThePairPlaysOn) {
+    GameUI::Wins = {{"Red", 2}, {"Blue", 1}};
+    auto intruder = FramePeer::Client(match.Network->ServerPort());
+    for (int i = 0; i < 300 && !intruder->Disconnected; ++i) {
+        if (intruder->Connected)
+            for (auto object : {match.ClientObject, match.HostObject})
+                intruder->SendCall(MessageKind::Command, object, "CmdUpdateDirection", [](PayloadWriter& w) { w.WritePackedInt(1); });
+        SendCommand(match.ClientObject, "CmdUpdate");
+        match.Step();
+        intruder->Poll();
+    }
+    ASSERT_TRUE(intruder->Disconnected);
+    EXPECT_EQ(intruder->Reason, runtime::net::DisconnectReason::Full);
+    EXPECT_TRUE(intruder->Messages.empty()) << "it was sent no player object";
+    StreamUntil([] { return false; }, 20);
+    EXPECT_EQ(match.Network->Objects().size(), 2u);
+    EXPECT_EQ(ClientsFighter().Locomotion->WalkDirection(), 0);
+    EXPECT_EQ(match.Game().LeftWrestler->Locomotion->WalkDirection(), 0);
+    EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), GameSpeed());
+    EXPECT_TRUE(GameUI::FullGame);
+    EXPECT_EQ(GameUI::Wins, (std::map<std::string, int>{{"Red", 2}, {"Blue", 1}}));
+    EXPECT_FALSE(match.Network->GetComponent<NetworkDiscovery>()->IsAdvertising());
+    EXPECT_FALSE(match.Peer->Disconnected);
+}
+
 TEST_F(HostSide, ClientLeavingLeavesTheHostWaitingAndAdvertisingWithWinsCleared) {
     GameUI::Wins = {{"Red", 2}, {"Blue", 1}};
     match.Peer->Disconnect();

@@ -10,6 +10,8 @@
 #include "game/wrestler/WrestlerHealth.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/SceneManager.h"
+#include "runtime/device/DeviceActivity.h"
 #include "runtime/core/Time.h"
 #include "runtime/core/Transform.h"
 #include "runtime/net/NetworkManager.h"
@@ -181,6 +183,24 @@ TEST_F(ClientSide, SilentHostShowsTheWarningWithoutTouchingTheClientsTimeScale) 
     EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), timeScale) << "only the host freezes";
     match.SendState(JoinedMatch::HostObject, 100);
     EXPECT_TRUE(match.StepUntil([&] { return !warning(); }, 20));
+}
+
+TEST_F(ClientSide, AHostThatLeavesShowsTheWarningAtOnceThenTheMenuWithAToast) {
+    runtime::device::DeviceActivity* activity = runtime::device::DeviceActivity::Current();
+    ASSERT_NE(activity, nullptr);
+    std::vector<std::string> toasts;
+    const auto onToast = activity->OnToastRequested.Add([&](const std::string& t) { toasts.push_back(t); });
+    for (int i = 0; i < 5; ++i) {
+        match.SendState(JoinedMatch::HostObject, 100);
+        match.Step();
+    }
+    ASSERT_FALSE(match.Game().ConnectionIssues->ActiveSelf());
+    match.Peer->Disconnect();
+    EXPECT_TRUE(match.StepUntil([&] { return match.Game().ConnectionIssues->ActiveSelf(); }, 10))
+        << "within a few frames, not after the lag watch or a timeout";
+    EXPECT_EQ(toasts, std::vector<std::string>{"The host left the match"});
+    EXPECT_TRUE(match.StepUntil([] { return runtime::SceneManager::ActiveScene().Name() == "Menu"; }, 300));
+    activity->OnToastRequested.Remove(onToast);
 }
 
 TEST_F(ClientSide, NonFinitePoseOrSplashIsRefused) {

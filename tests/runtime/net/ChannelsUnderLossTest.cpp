@@ -21,7 +21,7 @@ public:
     PeerId Peer = 0;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> Received;  // kind, number
     void OnPeerConnected(PeerId peer) override { Peer = peer; }
-    void OnPeerDisconnected(PeerId, bool) override {}
+    void OnPeerDisconnected(PeerId, DisconnectReason) override {}
     void OnPeerMessage(PeerId, std::span<const std::uint8_t> bytes) override {
         std::uint32_t number = 0;
         std::memcpy(&number, bytes.data() + 1, sizeof number);
