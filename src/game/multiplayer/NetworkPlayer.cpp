@@ -5,6 +5,7 @@
 #include "game/frame/Clock.h"
 #include "game/match/GameUI.h"
 #include "game/multiplayer/FiniteValues.h"
+#include "game/multiplayer/HostBounds.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
@@ -256,13 +257,31 @@ void NetworkPlayer::RpcBloodOneShotReceived(float magnitude, runtime::Vector3 po
     if (!RpcSideOk("RpcBloodOneShot")) return;
     if (!std::isfinite(magnitude) || !Finite(point) || !Finite(normal))
         throw runtime::net::PayloadError("RpcBloodOneShot with a non-finite splash");
-    BloodManager::StartBloodOneShot(magnitude, MirrorX(point), MirrorX(normal));
+    BloodManager::StartBloodOneShot(std::clamp(magnitude, 0.0f, HostBounds::MaxSplashMagnitude),
+                                    MirrorX(HostBounds::Bounded(point)), MirrorX(HostBounds::Bounded(normal)));
 }
 
 void NetworkPlayer::RpcPlaySoundReceived(std::string effectName, bool wait, bool oneShot, float volumeMultiplier,
                                          float pitchMultiplier) {
     if (!RpcSideOk("RpcPlaySound")) return;
-    AudioManager::PlayAudioEffect(effectName, wait, oneShot, volumeMultiplier, pitchMultiplier);
+    if (!std::isfinite(volumeMultiplier) || !std::isfinite(pitchMultiplier))
+        throw runtime::net::PayloadError("RpcPlaySound with a non-finite volume or pitch");
+    if (!AudioManager::HasEffect(effectName)) {
+        UnknownSound(effectName);
+        return;
+    }
+    AudioManager::PlayAudioEffect(effectName, wait, oneShot,
+                                  std::clamp(volumeMultiplier, 0.0f, HostBounds::MaxVolumeMultiplier),
+                                  std::clamp(pitchMultiplier, HostBounds::MinPitchMultiplier, HostBounds::MaxPitchMultiplier));
+}
+
+void NetworkPlayer::UnknownSound(const std::string& effectName) {
+    // Once per name, and only for the first few names: a host inventing names writes no more.
+    constexpr std::size_t MaxNamesLogged = 16;
+    if (_unknownSounds.size() >= MaxNamesLogged || !_unknownSounds.insert(effectName).second) return;
+    runtime::Log::Warn("net", "the host asked for the sound \"{}\", which this game does not have; not played{}",
+                       effectName.substr(0, 64),
+                       _unknownSounds.size() == MaxNamesLogged ? " (further unknown names silently)" : "");
 }
 
 void NetworkPlayer::RpcOnWinnerReceived(WinState winState) {

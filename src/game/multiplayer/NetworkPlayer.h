@@ -11,6 +11,7 @@
 #include "runtime/net/NetworkBehaviour.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,9 +90,12 @@ private:
     /// Whether a state request may be answered now: at most one answer per update interval,
     /// however fast requests come; unevenly spaced ones lose none.
     bool AnswerDue();
+    /// Logs a sound name the host asked for that this game lacks, once per name.
+    void UnknownSound(const std::string& effectName);
     void UnbindMatchEvents();
     void UnbindFighterEvents();
 
+    std::set<std::string> _unknownSounds;  // the names logged so far
     std::vector<runtime::Vector3> _receivedPositions;
     std::vector<runtime::Quaternion> _receivedRotations;
     std::optional<runtime::RoutineId> _lagRoutine;

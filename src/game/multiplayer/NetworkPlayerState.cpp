@@ -2,6 +2,7 @@
 // client's smoothing toward the received pose.
 #include "game/effects/BloodManager.h"
 #include "game/multiplayer/FiniteValues.h"
+#include "game/multiplayer/HostBounds.h"
 #include "game/multiplayer/NetworkPlayer.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/PuppetBodyParts.h"
@@ -93,9 +94,11 @@ void NetworkPlayer::RpcUpdateReceived(float health, std::vector<Vector3> bodyPos
     if (!std::isfinite(health) || !std::ranges::all_of(bodyPositions, [](Vector3 p) { return Finite(p); }) ||
         !std::ranges::all_of(bodyRotations, [](Quaternion q) { return Finite(q) && glm::length(q) > 0; }))
         throw runtime::net::PayloadError("RpcUpdate with a non-finite pose");
+    for (Vector3& p : bodyPositions) p = HostBounds::Bounded(p);
+    for (Quaternion& q : bodyRotations) q = HostBounds::Bounded(q);
     _receivedPositions = std::move(bodyPositions);
     _receivedRotations = std::move(bodyRotations);
-    ApplyState(health, bodyPain, isCut);
+    ApplyState(std::clamp(health, 0.0f, HostBounds::MaxHealth), bodyPain, isCut);
     LagDetect();
 }
 
@@ -106,7 +109,7 @@ void NetworkPlayer::ApplyState(float health, const std::vector<float>& bodyPain,
     for (std::size_t i = 0; i < parts.size(); ++i) {
         BodyPart* part = parts[i].Get();
         if (!part) continue;
-        part->Pain = bodyPain[i];
+        part->Pain = runtime::Clamp01(bodyPain[i]);
         if (part->IsCut != isCut[i]) {
             if (isCut[i]) {
                 BloodManager::StartBlood(part);
