@@ -3,7 +3,8 @@
 // new server id and a long name, from 200 loopback addresses. Reports the mean and worst frame
 // time and the resident memory, quiet first and then flooded, in the same run. Draws in a window
 // when a display is there (xvfb-run), headless otherwise. Prints a line a second meanwhile, so a
-// run that dies of the flood still shows how it went.
+// run that dies of the flood still shows how it went. `--screenshot FILE` writes the last
+// flooded frame.
 #include "game/match/MenuCamera.h"
 #include "runtime/app/Application.h"
 #include "runtime/core/Object.h"
@@ -151,6 +152,8 @@ Phase RunFrames(runtime::Application& app, int seconds, const char* name, const 
     return phase;
 }
 
+std::string Screenshot;
+
 void BM_NetworkScreenUnderFlood(benchmark::State& state) {
     const bool window = std::getenv("DISPLAY") != nullptr;
     runtime::Application app({.Headless = !window, .DataDirectory = std::filesystem::temp_directory_path() /
@@ -176,6 +179,10 @@ void BM_NetworkScreenUnderFlood(benchmark::State& state) {
         quiet = RunFrames(app, QuietSeconds, "quiet", flooder);
         flooder.Start();
         flooded = RunFrames(app, FloodSeconds, "flooded", flooder);
+        if (!Screenshot.empty() && window) {
+            app.RequestScreenshot(Screenshot);
+            app.Frame(0.01f);
+        }
         flooder.Stop();
     }
     state.counters["quiet_frame_ms"] = quiet.MeanFrameMs;
@@ -190,4 +197,14 @@ BENCHMARK(BM_NetworkScreenUnderFlood)->Iterations(1)->Unit(benchmark::kSecond)->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--screenshot" && i + 1 < argc) Screenshot = argv[++i];
+        else rest.push_back(argv[i]);
+    }
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

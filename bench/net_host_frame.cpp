@@ -56,7 +56,7 @@ public:
 
 private:
     void OnPeerConnected(PeerId peer) override { _host = peer; }
-    void OnPeerDisconnected(PeerId, bool) override {}
+    void OnPeerDisconnected(PeerId, DisconnectReason) override {}
     void OnPeerMessage(PeerId, std::span<const std::uint8_t> bytes) override {
         PayloadReader reader(bytes);
         const MessageHeader header = ReadHeader(reader);

@@ -60,7 +60,7 @@ private:
             Send(spawn);
         }
     }
-    void OnPeerDisconnected(PeerId, bool) override { _peer = 0; }
+    void OnPeerDisconnected(PeerId, DisconnectReason) override { _peer = 0; }
     void OnPeerMessage(PeerId, std::span<const std::uint8_t>) override {}
 
     std::unique_ptr<Transport> _transport;

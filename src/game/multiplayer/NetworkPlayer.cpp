@@ -155,7 +155,9 @@ void NetworkPlayer::OnWinner(Assets::Scripts::Wrestler* winner) { RpcOnWinner(Wi
 
 runtime::Routine NetworkPlayer::UpdateRoutine() {
     while (GetObject().ActiveInHierarchy()) {
-        if (Wrestler && IsOwner()) CmdUpdate();
+        // Also between rounds, while the next match scene comes up: the host hears that this
+        // device is still there and does not take the scene change for lag.
+        if (IsOwner()) CmdUpdate();
         co_await runtime::WaitForSecondsRealtime{UpdateInterval / RequestsPerInterval};
     }
 }

@@ -48,10 +48,11 @@ void NetworkPlayer::SetupClient() {
 // Host: the state of the bound fighter for every client, in answer to each CmdUpdate.
 
 void NetworkPlayer::CmdUpdateReceived() {
-    if (!CommandSideOk("CmdUpdate") || !Wrestler) return;
-    // The host's own player never watches for lag: only the client's stream can stall.
+    if (!CommandSideOk("CmdUpdate")) return;
+    // The host's own player never watches for lag: only the client's stream can stall. A
+    // request while either side is between rounds still shows that the client is there.
     if (!IsOwner()) LagDetect();
-    if (AnswerDue()) RpcUpdate(Wrestler->Health->Health());
+    if (Wrestler && AnswerDue()) RpcUpdate(Wrestler->Health->Health());
 }
 
 bool NetworkPlayer::AnswerDue() {
