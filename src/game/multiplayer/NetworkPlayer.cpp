@@ -86,6 +86,7 @@ void NetworkPlayer::OnDestroy() {
 
 void NetworkPlayer::Setup(Assets::Scripts::Wrestler* wrestler) {
     Wrestler = wrestler;
+    _received.Clear();  // the last round's states are not this fighter's
     if (!IsOwner() && wrestler) {
         // The other side's fighter answers to its owner only, never to this keyboard.
         auto& locomotion = *wrestler->Locomotion;

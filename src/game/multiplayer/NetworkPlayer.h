@@ -2,9 +2,11 @@
 // One per connection, on a player object that outlives the match scene. It binds to a fighter
 // of each new match: the device's own player to the left one, the other to the right. The host
 // simulates; the client's fighters are kinematic and follow the state the host streams every
-// 0.03 s of real time, while the client sends its own input changes. The host also forwards
+// 0.03 s of real time, played back through a short buffer, while the client sends its own
+// input changes. The host also forwards
 // sounds, blood splashes, replay switches, round results and new rounds. No update for 0.06 s
 // freezes the host's match and shows the connection warning.
+#include "game/multiplayer/StateBuffer.h"
 #include "game/multiplayer/WinState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Math.h"
@@ -28,7 +30,6 @@ public:
     /// leaves the host without one for a whole lag timeout.
     static constexpr int RequestsPerInterval = 2;
     static constexpr float LagTimeout = 0.06f;      ///< real time without an update that counts as lag, s
-    static constexpr float SmoothingRate = 15;      ///< per s of real time
 
     runtime::Ref<Assets::Scripts::Wrestler> Wrestler;  ///< the bound fighter; empty until Setup
     runtime::Ref<GameUI> Game;                          ///< the bound match controller
@@ -40,7 +41,7 @@ public:
     void Setup(Assets::Scripts::Wrestler* wrestler);
     /// Makes every body of the bound fighter kinematic.
     void SetupClient();
-    /// Smoothing toward the received pose, each rendered frame (client only).
+    /// Shows the received states, each rendered frame (client only).
     void OnUpdate();
 
     // Send operations, one per call.
@@ -96,8 +97,7 @@ private:
     void UnbindFighterEvents();
 
     std::set<std::string> _unknownSounds;  // the names logged so far
-    std::vector<runtime::Vector3> _receivedPositions;
-    std::vector<runtime::Quaternion> _receivedRotations;
+    StateBuffer _received{UpdateInterval};  // client only: the host's latest states of the bound fighter
     std::optional<runtime::RoutineId> _lagRoutine;
     bool _lagging = false;
     double _answerCredit = 0;  // s of real time earned toward the next answer

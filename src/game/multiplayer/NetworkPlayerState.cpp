@@ -1,5 +1,5 @@
 // The fighter state stream of NetworkPlayer: the host's snapshot, the client's apply and the
-// client's smoothing toward the received pose.
+// client's playback of the received states.
 #include "game/effects/BloodManager.h"
 #include "game/multiplayer/FiniteValues.h"
 #include "game/multiplayer/HostBounds.h"
@@ -31,12 +31,6 @@ using runtime::Vector3;
 namespace {
 
 const std::vector<runtime::Ref<BodyPart>>& PartsOf(const Wrestler& wrestler) { return wrestler.BodyParts->BodyParts; }
-
-// Normalised linear interpolation along the shorter arc.
-Quaternion Nlerp(Quaternion from, Quaternion to, float t) {
-    if (glm::dot(from, to) < 0) to = -to;
-    return glm::normalize(from * (1 - t) + to * t);
-}
 
 }  // namespace
 
@@ -97,8 +91,7 @@ void NetworkPlayer::RpcUpdateReceived(float health, std::vector<Vector3> bodyPos
         throw runtime::net::PayloadError("RpcUpdate with a non-finite pose");
     for (Vector3& p : bodyPositions) p = HostBounds::Bounded(p);
     for (Quaternion& q : bodyRotations) q = HostBounds::Bounded(q);
-    _receivedPositions = std::move(bodyPositions);
-    _receivedRotations = std::move(bodyRotations);
+    _received.Push(runtime::Time::RealtimeSinceStartup(), std::move(bodyPositions), std::move(bodyRotations));
     ApplyState(std::clamp(health, 0.0f, HostBounds::MaxHealth), bodyPain, isCut);
     LagDetect();
 }
@@ -125,16 +118,14 @@ void NetworkPlayer::ApplyState(float health, const std::vector<float>& bodyPain,
 }
 
 void NetworkPlayer::OnUpdate() {
-    if (IsServer() || !Wrestler || _receivedPositions.empty()) return;
-    const float t = std::clamp(runtime::Time::UnscaledDeltaTime() * SmoothingRate, 0.0f, 1.0f);
+    if (IsServer() || !Wrestler || _received.Empty()) return;
+    _received.Advance(runtime::Time::RealtimeSinceStartup());
     const auto& parts = PartsOf(*Wrestler);
-    for (std::size_t i = 0; i < parts.size() && i < _receivedPositions.size(); ++i) {
+    for (std::size_t i = 0; i < parts.size() && i < _received.Parts(); ++i) {
         if (!parts[i]) continue;
         runtime::Transform& transform = parts[i]->GetTransform();
-        const Vector3 p = transform.LocalPosition();
-        // Aims past the received position: twice the fraction t of the way there per frame.
-        transform.SetLocalPosition(runtime::Lerp(p, 2.0f * _receivedPositions[i] - p, t));
-        transform.SetLocalRotation(Nlerp(transform.LocalRotation(), _receivedRotations[i], t));
+        transform.SetLocalPosition(_received.Position(i));
+        transform.SetLocalRotation(_received.Rotation(i));
     }
 }
 
