@@ -21,17 +21,22 @@ std::string HostWatch::Message(DisconnectReason reason) {
 }
 
 void HostWatch::Start() {
-    if (auto* network = GetComponent<runtime::net::NetworkManager>())
+    if (auto* network = GetComponent<runtime::net::NetworkManager>()) {
         _onLost = network->OnClientDisconnect.Add([this](DisconnectReason reason) { _lost = reason; });
+        _onJoined = network->OnClientConnect.Add([this] { _lost.reset(); });  // a new host, a new match
+    }
 }
 
 void HostWatch::OnDestroy() {
-    if (auto* network = GetComponent<runtime::net::NetworkManager>()) network->OnClientDisconnect.Remove(_onLost);
+    if (auto* network = GetComponent<runtime::net::NetworkManager>()) {
+        network->OnClientDisconnect.Remove(_onLost);
+        network->OnClientConnect.Remove(_onJoined);
+    }
 }
 
 void HostWatch::Update() {
     GameUI* game = GameUI::Instance.Get();
-    if (!_lost || !game) return;
+    if (!_lost || !game || !GameUI::MultiPlayerGame) return;
     const std::string message = Message(*_lost);
     _lost.reset();
     runtime::Log::Warn("net", "{}; back to the menu", message);

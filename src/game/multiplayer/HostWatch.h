@@ -23,7 +23,7 @@ protected:
 
 private:
     std::optional<runtime::net::DisconnectReason> _lost;  // the host has gone; the match still to leave
-    runtime::EventHandle _onLost = 0;
+    runtime::EventHandle _onLost = 0, _onJoined = 0;
 };
 
 }  // namespace Assets::Scripts
