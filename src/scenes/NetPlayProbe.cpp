@@ -16,8 +16,9 @@ using Assets::Scripts::Wrestler;
 
 namespace {
 
-// Frames on each side of the judged one over which its speed is taken.
-constexpr std::size_t SpeedWindow = 10;
+// Frames on each side of the judged one over which its speed is taken: short, so that a fall's
+// acceleration reads as speed, long enough to span a state interval or two.
+constexpr std::size_t SpeedWindow = 3;
 // Below this the hips count as standing still, m/s: a twitch of a still body is no jump.
 constexpr float StillSpeed = 0.1f;
 
@@ -56,14 +57,17 @@ void NetPlayProbe::WatchHips(std::deque<Sample>& samples, const runtime::Ref<Wre
     watched = fighter;
     samples.push_back({runtime::Time::RealtimeSinceStartup(), fighter->Locomotion->Hips->GetTransform().Position()});
     if (samples.size() < 2 * SpeedWindow + 1) return;
-    // The frame in the middle of the window: its step against the mean speed across the window.
+    // The frame in the middle of the window: its step against the mean speed along the path
+    // across the window (a path, not a chord: a body that turns back moves all the same).
     const Sample& before = samples[SpeedWindow - 1];
     const Sample& judged = samples[SpeedWindow];
     const float span = float(samples.back().Time - samples.front().Time);
     const float frame = float(judged.Time - before.Time);
     if (span > 0 && frame > 0) {
         const float jump = glm::distance(judged.Hips, before.Hips);
-        const float speed = std::max(glm::distance(samples.back().Hips, samples.front().Hips) / span, StillSpeed);
+        float path = 0;
+        for (std::size_t i = 1; i < samples.size(); ++i) path += glm::distance(samples[i].Hips, samples[i - 1].Hips);
+        const float speed = std::max(path / span, StillSpeed);
         LargestJump = std::max(LargestJump, jump);
         LargestJumpRatio = std::max(LargestJumpRatio, jump / (speed * frame));
     }

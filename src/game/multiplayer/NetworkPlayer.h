@@ -26,9 +26,9 @@ class NetworkPlayer : public runtime::net::NetworkBehaviour {
 public:
     static constexpr const char* TypeName = "NetworkPlayer";
     static constexpr float UpdateInterval = 0.03f;  ///< real time between state updates, s
-    /// State requests each owner sends per update interval: one lost request alone never
-    /// leaves the host without one for a whole lag timeout.
-    static constexpr int RequestsPerInterval = 2;
+    /// State requests each owner sends per update interval: a few lost requests in a row never
+    /// leave the host without one for a whole lag timeout.
+    static constexpr int RequestsPerInterval = 3;
     static constexpr float LagTimeout = 0.06f;      ///< real time without an update that counts as lag, s
 
     runtime::Ref<Assets::Scripts::Wrestler> Wrestler;  ///< the bound fighter; empty until Setup
