@@ -282,8 +282,10 @@ void NetworkPlayer::UnknownSound(const std::string& effectName) {
     // Once per name, and only for the first few names: a host inventing names writes no more.
     constexpr std::size_t MaxNamesLogged = 16;
     if (_unknownSounds.size() >= MaxNamesLogged || !_unknownSounds.insert(effectName).second) return;
-    runtime::Log::Warn("net", "the host asked for the sound \"{}\", which this game does not have; not played{}",
-                       effectName.substr(0, 64),
+    // Shown as text, never as lines of its own.
+    std::string shown = effectName.substr(0, 64);
+    std::ranges::replace_if(shown, [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+    runtime::Log::Warn("net", "the host asked for the sound \"{}\", which this game does not have; not played{}", shown,
                        _unknownSounds.size() == MaxNamesLogged ? " (further unknown names silently)" : "");
 }
 
