@@ -3,6 +3,7 @@
 #include "game/menu/MenuTestKit.h"
 #include "game/multiplayer/ButtonWrapper.h"
 #include "game/multiplayer/MenuNetworkDiscovery.h"
+#include "game/multiplayer/NetworkPlayer.h"
 #include "game/wrestler/Bot.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/net/NetworkDiscovery.h"
@@ -263,6 +264,8 @@ protected:
         host = &holder.AddComponent<NetworkManager>();
         host->Settings.BindAddress = "127.0.0.1";
         host->Settings.Port = 0;
+        // A game's host: its player objects answer the joined client's state requests.
+        host->PlayerTemplate = [](Object& player) { player.AddComponent<Assets::Scripts::NetworkPlayer>(); };
         host->StartHost();
         host->OnServerConnect.Add([this](runtime::net::ConnectionId) { ++connections; });
         advertiser = &holder.AddComponent<NetworkDiscovery>();
