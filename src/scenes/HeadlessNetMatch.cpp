@@ -144,7 +144,14 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
     runtime::Object::DontDestroyOnLoad(watcher);
     const auto& netPlay = watcher.AddComponent<NetPlayProbe>();
     std::optional<runtime::net::DisconnectReason> hostLost;
-    network.OnClientDisconnect.Add([&](runtime::net::DisconnectReason reason) { hostLost = reason; });
+    const runtime::EventHandle onHostLost =
+        network.OnClientDisconnect.Add([&](runtime::net::DisconnectReason reason) { hostLost = reason; });
+    // Whichever way this returns, the manager outlives the flag the handler sets.
+    const struct Unsubscribe {
+        runtime::net::NetworkManager& Network;
+        runtime::EventHandle Handle;
+        ~Unsubscribe() { Network.OnClientDisconnect.Remove(Handle); }
+    } unsubscribe{network, onHostLost};
     for (int round = 1; round <= options.Rounds && !otherSideGone; ++round) {
         const auto roundUp = [&] {
             return hostLost || (GameUI::Instance && GameUI::Instance != previous.Get() && OtherPlayer(network));
@@ -166,7 +173,7 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
         DriveOwnFighter(game);
         auto& probe = runtime::Object::Create("MatchProbe").AddComponent<MatchProbe>();
         bool movedOn = false;  // a client's undecided round ends when the host moves on
-        game.OnNewRound.Add([&movedOn] { movedOn = true; });
+        const runtime::EventHandle onNewRound = game.OnNewRound.Add([&movedOn] { movedOn = true; });
         const double start = runtime::Time::GameTime();
         const auto roundOver = [&] {
             otherSideGone = !OtherPlayer(network);
@@ -174,6 +181,8 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
             return GameUI::WinnerDetermined || otherSideGone || movedOn || (options.Host && timedOut);
         };
         frames.Until(1e9, roundOver);
+        // The host's next round may come after this round's report: it must not reach a gone flag.
+        if (previous) previous->OnNewRound.Remove(onNewRound);
         const double seconds = runtime::Time::GameTime() - start;
         if (!otherSideGone) {
             trafficEnd = network.Traffic();
