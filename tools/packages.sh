@@ -8,7 +8,8 @@ GAME_PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libx264-dev
   libzstd-dev libspdlog-dev libfmt-dev libfontconfig-dev libgl1-mesa-dri
 )
-TEST_PACKAGES=("${GAME_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg desktop-file-utils appstream)
+TEST_PACKAGES=("${GAME_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg desktop-file-utils appstream
+  iproute2 nftables vde2)
 
 ensure_packages() {
   local missing=()
