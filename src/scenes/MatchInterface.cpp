@@ -6,6 +6,7 @@
 #include "game/match/TouchControls.h"
 #include "game/replay/ReplayOverlay.h"
 #include "game/replay/SaveReplayButton.h"
+#include "game/replay/VideoExport.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/GamepadKeys.h"
@@ -291,13 +292,18 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     pause.SetActive(false);
     game.PauseMenu = &pause;
 
-    Object& end = BuildMenuPanel(ui, content, "EndMenu", 560);
+    Object& end = BuildMenuPanel(ui, content, "EndMenu", 695);
     end.AddComponent<FocusScope>();
-    game.ContinueButton = &ui.PushButton(end, "NextRound", "Next round", Accent, {0.5f, 0.5f}, {-535, -55}, {-275, 55});
-    game.ReplayButton = &ui.PushButton(end, "Replay", "Replay", Secondary, {0.5f, 0.5f}, {-255, -55}, {-25, 55});
-    ui.PushButton(end, "SaveReplay", "Save replay", Secondary, {0.5f, 0.5f}, {-5, -55}, {275, 55})
+    game.ContinueButton = &ui.PushButton(end, "NextRound", "Next round", Accent, {0.5f, 0.5f}, {-670, -55}, {-410, 55});
+    game.ReplayButton = &ui.PushButton(end, "Replay", "Replay", Secondary, {0.5f, 0.5f}, {-390, -55}, {-170, 55});
+    ui.PushButton(end, "SaveReplay", "Save replay", Secondary, {0.5f, 0.5f}, {-150, -55}, {120, 55})
         .OnClick.Add([] { Assets::Scripts::SaveReplayButton::OnClick(); });
-    game.MenuButtons.emplace_back(&ui.PushButton(end, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {295, -55}, {535, 55}));
+    Button& saveVideo = ui.PushButton(end, "SaveVideo", Assets::Scripts::VideoExport::ButtonLabel.data(), Secondary,
+                                      {0.5f, 0.5f}, {140, -55}, {430, 55});
+    saveVideo.OnClick.Add([label = runtime::Ref<Text>(saveVideo.GetObject().GetComponentInChildren<Text>())] {
+        Assets::Scripts::VideoExport::Instance().Start(label.Get());
+    });
+    game.MenuButtons.emplace_back(&ui.PushButton(end, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {450, -55}, {670, 55}));
     end.SetActive(false);
     game.EndMenu = &end;
 

@@ -67,22 +67,24 @@ void Tabs(runtime::Scene& scene, Object& panel, const Pages& pages) {
 
 void MatchPage(runtime::Scene& scene, Object& page, Assets::Scripts::SettingsManager& manager) {
     runtime::ui::Text* display = nullptr;
-    const auto row = [&](int i, const char* caption, float min, float max, Ref<runtime::ui::Slider>& slider,
+    using Manager = Assets::Scripts::SettingsManager;
+    const auto row = [&](int i, const char* caption, Manager::Range range, Ref<runtime::ui::Slider>& slider,
                          Ref<runtime::ui::Text>& shown) {
-        slider = &SliderRow(scene, page, Row(i), caption, min, max, display);
+        slider = &SliderRow(scene, page, Row(i), caption, range.Min, range.Max, display);
         shown = display;
     };
-    row(0, "Blood", 0, 300, manager.BloodSlider, manager.BloodDisplay);
-    row(1, "Limbs tear at", 500, 10000, manager.DismemberSlider, manager.DismemberDisplay);
-    row(2, "Game speed", 0.1f, 1.2f, manager.SpeedSlider, manager.SpeedDisplay);
-    row(3, "Fighter mass", 1, 10, manager.MassSlider, manager.MassDisplay);
+    row(0, "Blood", Manager::BloodRange, manager.BloodSlider, manager.BloodDisplay);
+    row(1, "Limbs tear at", Manager::DismemberRange, manager.DismemberSlider, manager.DismemberDisplay);
+    row(2, "Game speed", Manager::SpeedRange, manager.SpeedSlider, manager.SpeedDisplay);
+    row(3, "Fighter mass", Manager::MassRange, manager.MassSlider, manager.MassDisplay);
     manager.CollisionToggle = &ToggleRow(scene, page, Row(4), "Blood drops collide with each other");
 }
 
 void SoundScreenPage(runtime::Scene& scene, Object& page, Assets::Scripts::SettingsManager& manager,
                      Assets::Scripts::PreferencesPanel& preferences) {
     runtime::ui::Text* display = nullptr;
-    manager.VolumeSlider = &SliderRow(scene, page, Row(0), "Music volume", 0, 1, display);
+    using Manager = Assets::Scripts::SettingsManager;
+    manager.VolumeSlider = &SliderRow(scene, page, Row(0), "Music volume", Manager::VolumeRange.Min, Manager::VolumeRange.Max, display);
     manager.VolumeDisplay = display;
     preferences.EffectsSlider = &SliderRow(scene, page, Row(1), "Effects volume", 0, 1, display);
     preferences.EffectsDisplay = display;

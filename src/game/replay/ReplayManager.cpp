@@ -61,8 +61,9 @@ void ReplayManager::OnDestroy() {
     DropEventCapture();
     if (!SaveRounds || _opened || !_savedTo.empty() || ActiveReplay.Empty()) return;
     runtime::Log::Guarded("replay", [this] {
-        const auto path = ReplayFile::SaveFinishedRound(ActiveReplay, ReplayFile::DefaultFolder());
+        const auto path = ReplayFile::SaveFinishedRound(ActiveReplay, ReplayFile::AutomaticFolder());
         runtime::Log::Info("replay", "round saved to {}", path.string());
+        ReplayFile::RemoveOldest(ReplayFile::AutomaticFolder(), ReplayFile::AutomaticSavesKept);
     });
 }
 

@@ -37,7 +37,8 @@ public:
     std::int32_t CurrentFrame = 0;
     bool LoopReplay = false;     ///< scene value
     float PlaybackSpeed = 0;     ///< scene value: factor on the game speed
-    /// Scene value: a recorded round is saved to ReplayFile::DefaultFolder() when the scene is left.
+    /// Scene value: a recorded round that SaveRound() did not keep is saved to
+    /// ReplayFile::AutomaticFolder() when the scene is left (the oldest beyond the bound go).
     bool SaveRounds = false;
 
     /// A new recording (the previous one and a running recording routine are dropped); once per

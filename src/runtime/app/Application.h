@@ -14,6 +14,7 @@
 #include "runtime/physics/World.h"
 #include "runtime/render/Window.h"
 #include "runtime/storage/KeyValueStore.h"
+#include "runtime/storage/UserDirectories.h"
 
 #include <filesystem>
 #include <functional>
@@ -28,8 +29,12 @@ class Renderer;
 struct ApplicationOptions {
     /// False opens a window and draws every frame (throws render::WindowError without a display).
     bool Headless = true;
-    /// Where the settings store lives; empty for the user's data directory.
+    /// Where every file of the run lives (tests); empty for the user's XDG directories.
     std::filesystem::path DataDirectory;
+    /// With a window: draw where no one sees it, mix sound without a sound card, and never wait
+    /// for the display or the frame-rate target, so frames come as fast as they are made (a
+    /// replay rendered to a video).
+    bool Offline = false;
 };
 
 /// Settles the window's options once the settings store is open, before the window opens
@@ -46,8 +51,9 @@ public:
 
     static Application& Instance();
 
-    /// Runs one frame of `realDt` seconds of real time.
-    void Frame(float realDt);
+    /// Runs one frame of `realDt` seconds of real time; `draw` false leaves out drawing (frames
+    /// of an offline render that no one sees).
+    void Frame(float realDt, bool draw = true);
     /// Runs `count` frames of `realDt` each, stopping early when a quit is requested.
     void RunFrames(long count, float realDt);
     /// Runs frames with the measured real frame time until a quit is requested, or for at most
@@ -59,13 +65,15 @@ public:
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
     bool Headless() const { return _options.Headless; }
-    const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
+    /// Replays, the clip gallery and the app's persistent files.
+    const std::filesystem::path& DataDirectory() const { return _directories.Data; }
+    const UserDirectories& Directories() const { return _directories; }
     /// The window, or nullptr when headless.
     render::Window* GetWindow() const { return _window.get(); }
 
 private:
     ApplicationOptions _options;
-    std::filesystem::path _dataDirectory;
+    UserDirectories _directories;
     bool _quitRequested = false;
     std::filesystem::path _screenshotFile;
     FrameLimiter _limiter;

@@ -66,6 +66,21 @@ struct Window::Impl {
 };
 
 Window::Window(const WindowOptions& options) : _impl(std::make_unique<Impl>()) {
+    if (options.Offscreen) {
+        // A driver the user chose in SDL_VIDEODRIVER stays chosen.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        try {
+            Open(options, true);
+            return;
+        } catch (const WindowError& e) {
+            Log::Warn("render", "off-screen drawing is not available ({}); drawing into a hidden window", e.what());
+        }
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    Open(options, options.Hidden || options.Offscreen);
+}
+
+void Window::Open(const WindowOptions& options, bool hidden) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -77,7 +92,7 @@ Window::Window(const WindowOptions& options) : _impl(std::make_unique<Impl>()) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     _windowedWidth = options.Width;
     _windowedHeight = options.Height;

@@ -23,6 +23,9 @@ struct WindowOptions {
     bool Fullscreen = false;
     bool VSync = true;
     bool Hidden = false;  ///< for tests and screenshots: render without showing it
+    /// Draw with no window on any screen and no display needed (SDL's off-screen video driver;
+    /// a hidden window where that cannot draw).
+    bool Offscreen = false;
     int Samples = 4;      ///< multisampling of the window's image (0 for none; falls back to none)
     std::string Title = "Ringside";
 };
@@ -60,6 +63,7 @@ public:
     int PixelHeight() const { return _pixelHeight; }
 
 private:
+    void Open(const WindowOptions& options, bool hidden);
     struct Impl;
     std::unique_ptr<Impl> _impl;
     bool _closeRequested = false;

@@ -123,8 +123,7 @@ TEST_P(WholeFlow, FromTheConsentScreenToQuitWithoutThePointer) {
     player.Back();
     EXPECT_FALSE(game.InReplay());
     EXPECT_TRUE(game.EndMenu->ActiveSelf());
-    player.Right();
-    player.Right();
+    for (int i = 0; i < 3; ++i) player.Right();  // past "Save replay" and "Save video"
     player.Choose();  // "Menu"
     ASSERT_TRUE(player.Until(scene("Menu"), 600));
     ASSERT_TRUE(player.Until(screen("MainScreen"), 100));

@@ -73,6 +73,8 @@ TEST_F(SettingsPanel, SliderMovedByThePointerIsSavedAtOnceAndSurvivesAReopenedSt
     EXPECT_EQ(panel->SpeedDisplay->GetText(), SettingsManager::SpeedText(speed));
     EXPECT_EQ(runtime::Time::TimeScale(), 0.25f);  // taken up only when the match next sets it
 
+    // The write reaches the file on the store's writer thread.
+    ASSERT_TRUE(KeyValueStore::Instance().Flush());
     // A second store on the same file takes over the store's instance, so the menu goes first.
     const auto file = KeyValueStore::Instance().Path();
     runtime::SceneManager::LoadScene("Empty");
