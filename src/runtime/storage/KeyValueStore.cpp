@@ -96,6 +96,8 @@ void KeyValueStore::RunWriter() {
         _done.notify_all();
         if (_stopping) break;
     }
+    // Changes made while the last batch was on its way to the disk are still to go.
+    if (!_pending.empty()) WriteOnce(lock);
     if (!_pending.empty())
         Log::Error(Tag, "{} settings changes could not be stored in {}: it stayed locked", _pending.size(), _path.string());
     _file.Close();

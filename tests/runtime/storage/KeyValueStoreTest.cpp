@@ -2,11 +2,13 @@
 #include "fixtures/LogCapture.h"
 #include "runtime/storage/KeyValueStore.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <fstream>
 #include <set>
+#include <thread>
 
 using runtime::KeyValueStore;
 
@@ -62,6 +64,22 @@ TEST_F(Store, TypedValuesSurviveReopening) {
     EXPECT_EQ(store.GetFloat("volume"), 0.25f);
     EXPECT_EQ(store.GetString("Settings"), "{\"a\":1}");
     EXPECT_FALSE(store.HasKey("gone"));
+}
+
+// The writer takes changes in batches; whatever arrives while a batch is on its way to the
+// disk must still be there when the store closes right after.
+TEST_F(Store, ChangesMadeWhileABatchIsWrittenSurviveClosing) {
+    for (int run = 0; run < 40; ++run) {
+        {
+            KeyValueStore store(file);
+            for (int i = 0; i < 30; ++i) {
+                store.SetInt(fmt::format("key{}", i), run);
+                if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));  // a batch leaves
+            }
+        }
+        const KeyValueStore store(file);
+        for (int i = 0; i < 30; ++i) ASSERT_EQ(store.GetInt(fmt::format("key{}", i), -1), run) << "key" << i << " in run " << run;
+    }
 }
 
 TEST_F(Store, ValueOfAnotherTypeReadsAsTheFallback) {
