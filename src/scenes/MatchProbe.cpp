@@ -18,20 +18,12 @@ namespace Scenes {
 
 using namespace Assets::Scripts;
 
-static std::string CauseOf(const Wrestler& w) {
-    const WrestlerLocomotion& l = *w.Locomotion;
-    if (w.Health->Health() < 0) return "health";
-    if (l.Head && l.Head->Severed) return "head";
-    if (l.GroundLayer() == l.DisqualificationLayer) return "ringout";
-    return "fell";
-}
-
 void MatchProbe::Start() {
     for (Wrestler* w : runtime::Object::FindObjectsOfType<Wrestler>()) {
         Causes[w] = "";
         JointPeaks[w] = {};
         HipsStart[w] = w->Locomotion->Hips->Position();
-        w->Locomotion->OnFell.Add([this, w](WrestlerLocomotion*) { Causes[w] = CauseOf(*w); });
+        w->Locomotion->OnFell.Add([this, w](WrestlerLocomotion*) { Causes[w] = FallCauseName(w->Locomotion->Cause); });
     }
     _onSound = AudioManager::OnPlaySound.Add([this](const std::string& name, bool, bool, float, float) { ++Sounds[name]; });
     _onSplash = BloodManager::OnBloodOneShot.Add([this](float, runtime::Vector3, runtime::Vector3) { ++Splashes; });

@@ -17,7 +17,7 @@ namespace Scenes {
 
 class MatchProbe : public runtime::Component {
 public:
-    /// Why a fighter failed: "health", "head", "ringout" or "fell"; empty while it stands.
+    /// Why a fighter failed, as it recorded it (see FallCauseName); empty while it stands.
     std::map<const Assets::Scripts::Wrestler*, std::string> Causes;
     std::map<std::string, int> Sounds;
     int Splashes = 0;

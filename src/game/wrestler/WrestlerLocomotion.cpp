@@ -86,9 +86,10 @@ void WrestlerLocomotion::StopAttacking() {
     AttackTimer = 0;
 }
 
-void WrestlerLocomotion::Fail() {
+void WrestlerLocomotion::Fail(FallCause cause) {
     if (Failed) return;
     Failed = true;
+    Cause = cause;
     for (auto& mapping : Wrestler->PoseControl->JointMappings) {
         if (!mapping.JointWrapper) continue;
         mapping.JointWrapper->SetStrength(10);
@@ -206,10 +207,10 @@ void WrestlerLocomotion::ApplyFallRules() {
     const Vector3 com = Wrestler->BodyParts->CenterOfMass;
     if (glm::length(com) < 1e-5f) return;  // not computed yet
     const float c = com.y - GroundHeight;
-    if (_groundLayer == DisqualificationLayer && c < 0.5f) Fail();
+    if (_groundLayer == DisqualificationLayer && c < 0.5f) Fail(FallCause::Outside);
     if (_groundLayer == OpponentLayer && c < (GameUI::WinnerDetermined ? 1.0f : 0.3f)) {
         if (!GameUI::RoundEnded) AudioManager::PlayAudioEffect("Slip", true, true, 1, 1);
-        Fail();
+        Fail(FallCause::OnOpponent);
     }
 }
 
