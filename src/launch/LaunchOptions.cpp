@@ -1,6 +1,8 @@
 #include "launch/LaunchOptions.h"
 
+#include "game/ragdoll/CharacterDefinition.h"
 #include "game/wrestler/Bot.h"
+#include "scenes/ArenaDefinition.h"
 
 #include <fmt/format.h>
 
@@ -29,6 +31,8 @@ runtime::CommandLine DeclareOptions() {
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
         .Flag("walk", "headless match with the left fighter holding its forward key, the other idle")
         .Flag("walk-back", "headless match with the left fighter holding its back key, the other idle")
+        .Option("character", "FILE", "build both fighters from this character file instead of the bundled wrestler")
+        .Option("arena", "FILE", "set the match up from this arena file (gravity, mat, start) instead of the bundled ring")
         .Option("dismember", "N", "headless match: limbs tear at N (the settings' threshold, 500..10000)")
         .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60; 120 a round with --rounds)")
         .Option("rounds", "N", "headless match: play N rounds through the match controller, one JSON line each")
@@ -70,8 +74,15 @@ runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli
 Scenes::GameLaunch LaunchFromOptions(const runtime::CommandLine& cli) {
     const bool botVsBot = cli.Has("bot-vs-bot") || cli.Has("record");
     Assets::Scripts::Bot::Enabled = cli.Has("vs-computer") || botVsBot;
-    return {.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)), .BotVsBot = botVsBot,
-            .RenderFluid = !cli.Has("no-fluid")};
+    Scenes::GameLaunch launch{.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
+                              .BotVsBot = botVsBot,
+                              .RenderFluid = !cli.Has("no-fluid"),
+                              .Character = cli.Value("character").value_or(""),
+                              .Arena = cli.Value("arena").value_or("")};
+    // Read once here so a bad file stops the run with its message before anything starts.
+    if (!launch.Character.empty()) Ragdolls::Engine::Physics::CharacterDefinition::Load(launch.Character);
+    if (!launch.Arena.empty()) Scenes::ArenaDefinition::Load(launch.Arena);
+    return launch;
 }
 
 }  // namespace Launch
