@@ -31,6 +31,8 @@ runtime::CommandLine DeclareOptions() {
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
         .Flag("walk", "headless match with the left fighter holding its forward key, the other idle")
         .Flag("walk-back", "headless match with the left fighter holding its back key, the other idle")
+        .Option("player", "PLAN", "headless match with a scripted left fighter (see the README), the other idle or --vs-computer")
+        .Option("track", "S", "headless match: report each fighter's track, sampled every S seconds")
         .Option("character", "FILE", "build both fighters from this character file instead of the bundled wrestler")
         .Option("arena", "FILE", "set the match up from this arena file (gravity, mat, start) instead of the bundled ring")
         .Option("dismember", "N", "headless match: limbs tear at N (the settings' threshold, 500..10000)")
@@ -53,6 +55,9 @@ void CheckCombinations(const runtime::CommandLine& cli) {
     if (!cli.Has("headless") && (cli.Has("host") || cli.Has("join")))
         throw runtime::CommandLineError("--host and --join are headless runs; windowed play goes through the menu");
     if (cli.Has("headless") && cli.Has("record")) throw runtime::CommandLineError("--record needs a window; drop --headless");
+    int drives = 0;
+    for (const char* drive : {"idle", "bot-vs-bot", "walk", "walk-back", "player"}) drives += cli.Has(drive);
+    if (drives > 1) throw runtime::CommandLineError("--idle, --bot-vs-bot, --walk, --walk-back and --player exclude each other");
 }
 
 runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli) {

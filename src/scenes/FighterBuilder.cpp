@@ -83,6 +83,7 @@ Wrestler& BuildFighter(const CharacterDefinition& character, const FighterSetup&
     locomotion.Wrestler = &wrestler;
     wrestler.Locomotion = &locomotion;
     locomotion.Hips = &BodyOf(wrestler, "Hips");
+    locomotion.StandingHeight = character.SoleDepth();
     locomotion.Spine = &BodyOf(wrestler, "Spine");
     locomotion.Chest = &BodyOf(wrestler, "Chest");
     Object& guard = Object::Create("ChestTarget", &locomotion.Chest->GetTransform());

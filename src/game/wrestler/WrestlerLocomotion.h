@@ -58,6 +58,7 @@ public:
     runtime::Ref<RigidBody> LeftFoot, RightFoot;
     float Angle = 0;         ///< instability: 0.4 upright and still, ≥ 1.4 lying down
     float GroundHeight = 0;  ///< world height of the last ground hit, m
+    float StandingHeight = 0;  ///< of the hips above the floor when the fighter stands, m
     bool Failed = false;
     FallCause Cause = FallCause::None;  ///< why it failed, set with Failed
     float stepTime = 0.2f;   ///< minimum length of a stepping phase, s
