@@ -8,7 +8,7 @@ GAME_PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libx264-dev
   libzstd-dev libspdlog-dev libfmt-dev libgl1-mesa-dri
 )
-TEST_PACKAGES=("${GAME_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+TEST_PACKAGES=("${GAME_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3)
 
 ensure_packages() {
   local missing=()
