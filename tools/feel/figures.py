@@ -179,19 +179,31 @@ def walk_rows(outcomes: list[Outcome]) -> list[Row]:
     ]
 
 
+PLANTED_SHARE = 0.25  # of the foot-time: feet planted less than this barely touch the mat
+
+
 def feet_rows(outcomes: list[Outcome]) -> list[Row]:
-    ratios = []
+    ratios, shares = [], []
     for r in reports(outcomes, "walk-track"):
         samples = track(r, "Red")
         if not samples:
             continue
         window = between(samples, 0.5, 2.0)
         planted = sum(s[PLANTED] for s in window)
+        shares.append(planted / (2 * 1.5))
         hips_speed = along(samples, toward_opponent(r), 0.5, 2.0) / 1.5
-        if planted > 0 and hips_speed > 0.05:
-            ratios.append(sum(s[SLIDE] for s in window) / planted / hips_speed)
-    return [every_run("feet while stepping", "planted foot's slide over the hips' speed, 0.5 s to 2 s", ratios,
-                      high=0.2)]
+        if hips_speed <= 0.05:
+            continue
+        # Feet that barely touch the mat hold nothing: such a walk counts as sliding at the
+        # hips' own speed.
+        ratios.append(sum(s[SLIDE] for s in window) / planted / hips_speed if planted >= PLANTED_SHARE * 3 else 1.0)
+    section = "feet while stepping"
+    return [
+        every_run(section, "planted foot's slide over the hips' speed, 0.5 s to 2 s (1 where the feet are "
+                  f"planted less than {PLANTED_SHARE:.0%} of the time)", ratios, high=0.2),
+        Row(section, "share of the foot-time planted, 0.5 s to 2 s", spread=Spread.of(shares),
+            value=f"{Spread.of(shares).median:.0%} median" if shares else "n/a"),
+    ]
 
 
 def idle_rows(outcomes: list[Outcome]) -> list[Row]:
