@@ -58,7 +58,9 @@ public:
     runtime::Ref<RigidBody> LeftFoot, RightFoot;
     float Angle = 0;         ///< instability: 0.4 upright and still, ≥ 1.4 lying down
     float GroundHeight = 0;  ///< world height of the last ground hit, m
-    float StandingHeight = 0;  ///< of the hips above the floor when the fighter stands, m
+    /// Of the hips above the floor when the fighter stands, m: hips at 75 % of it or more over
+    /// the floor are standing, and no fall onto the opponent.
+    float StandingHeight = 0;
     bool Failed = false;
     FallCause Cause = FallCause::None;  ///< why it failed, set with Failed
     float stepTime = 0.2f;   ///< minimum length of a stepping phase, s
@@ -110,6 +112,7 @@ private:
     void PushHands(float timeStep);
     void PullHandsTogether();
     void ApplyFallRules();
+    bool StandsOverTheFloor() const;
     void DrawDebugShapes() const;
     void SetArmStrength(const char* part, float strength);
 
