@@ -63,7 +63,7 @@ void FighterTrack::Sample() {
         }
     }
     _samples.push_back(runtime::Json::array({_time, hips.x, hips.y, hips.z, std::acos(upright) * runtime::Rad2Deg, reach,
-                                             _slide, _planted, _fighter.Health->Health()}));
+                                             _slide, _planted, _fighter.Health->Health(), l.Stagger ? 1 : 0}));
     _sinceSample = 0;
     _slide = _planted = 0;
 }

@@ -20,10 +20,10 @@ public:
 
     /// After each physics step of `timeStep` s.
     void Step(float timeStep);
-    /// [t, hips x, hips y, hips z, chest tilt, reach, slide, planted, health] per sample: s, m, m,
-    /// m, degrees from upright, m of the farther intact hand ahead of the chest toward the
-    /// opponent's chest, m the feet moved along the mat while planted since the last sample,
-    /// foot-seconds planted since the last sample, health.
+    /// [t, hips x, hips y, hips z, chest tilt, reach, slide, planted, health, stepping] per
+    /// sample: s, m, m, m, degrees from upright, m of the farther intact hand ahead of the chest
+    /// toward the opponent's chest, m the feet moved along the mat while planted since the last
+    /// sample, foot-seconds planted since the last sample, health, 1 once the fighter steps.
     const runtime::Json& Samples() const { return _samples; }
 
 private:

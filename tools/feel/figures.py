@@ -17,7 +17,7 @@ from feel.runs import PLAYERS, Outcome
 from feel.stats import Spread, binomial_two_sided_p
 
 # Columns of a fighter's track (see the README's headless report).
-T, X, Y, Z, TILT, REACH, SLIDE, PLANTED, HEALTH = range(9)
+T, X, Y, Z, TILT, REACH, SLIDE, PLANTED, HEALTH, STEPPING = range(10)
 ROUND_LIMIT = 120.0  # s a bot round may last before it counts as undecided
 STANDING_SHARE = 0.75  # of the standing height: hips at least this high stand
 
@@ -79,6 +79,8 @@ def on_statistic(section: str, figure: str, values: Sequence[float], statistic: 
 
 def count_of(section: str, figure: str, count: int, total: int, need: int | None = None,
              at_most: int | None = None) -> Row:
+    if total == 0 and at_most is not None:
+        return Row(section, figure, f"≤ {at_most}", value="0 of 0", met=True)
     if total == 0:
         return missing(section, figure, "counted")
     if need is not None:
@@ -215,9 +217,12 @@ def idle_rows(outcomes: list[Outcome]) -> list[Row]:
         tracks = [f.get("track") for f in r["fighters"]]
         if all(tracks):
             drifts.append(max(ground_distance(at(t, 1.0), t[-1]) for t in tracks))
+    stepping = sum(1 for r in idles for f in r["fighters"] if f.get("track") and f["track"][-1][STEPPING:STEPPING + 1] == [1])
     return [
         count_of(section, "both fighters standing after 60 s", stood, len(idles), need=len(idles)),
         every_run(section, "drift of the hips from 1 s to 60 s, the farther fighter", drifts, high=0.3, unit="m"),
+        Row(section, "fighters stepping in place by the end (once started, stepping never stops)",
+            value=f"{stepping} of {2 * len(idles)}"),
     ]
 
 
@@ -296,7 +301,8 @@ def tear_rows(outcomes: list[Outcome]) -> list[Row]:
         heads = sum(1 for r in rounds for f in r["fighters"] if "Head" in f["severed"])
         row = count_of(section, f"bot rounds at {threshold} N/kg in which a limb tears", torn, len(rounds),
                        need=math.ceil(need * len(rounds)))
-        row.value += f" (a head in {heads})"
+        if rounds:
+            row.value += f" ({heads} heads lost)"
         rows.append(row)
     walks = reports(outcomes, "walk") + [r for t in ("500", "1500") for r in reports(outcomes, "walk-tear", t)]
     torn = sum(1 for r in walks if severed_any(r))

@@ -38,9 +38,9 @@ class Stats(unittest.TestCase):
 
 def walker(speed: float, seconds: float = 2.3, step: float = 0.05, slide: float = 0.0) -> dict:
     """A run in which Red's hips move toward Blue at `speed` m/s, its feet sliding `slide` m/s."""
-    samples = [[k * step, -2.2 + speed * k * step, 1.5, 0, 5, 0.4, slide * step, step, 100]
+    samples = [[k * step, -2.2 + speed * k * step, 1.5, 0, 5, 0.4, slide * step, step, 100, 1]
                for k in range(int(seconds / step) + 1)]
-    standing = [[k * step, 2.2, 1.5, 0, 5, 0.4, 0, 2 * step, 100] for k in range(len(samples))]
+    standing = [[k * step, 2.2, 1.5, 0, 5, 0.4, 0, 2 * step, 100, 0] for k in range(len(samples))]
     fighter = {"failed": False, "cause": None, "severed": [], "standing_height": 1.55, "advance": speed * seconds}
     return {"fighters": [dict(fighter, name="Red", track=samples), dict(fighter, name="Blue", track=standing)]}
 

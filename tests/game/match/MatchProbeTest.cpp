@@ -92,7 +92,7 @@ TEST_F(Probe, TracksEachFighterWhenAsked) {
     for (const char* name : {"Red", "Blue"}) {
         const runtime::Json track = Fighter(name)["track"];
         ASSERT_GE(track.size(), 9u) << name;
-        EXPECT_EQ(track[0].size(), 9u);
+        EXPECT_EQ(track[0].size(), 10u);
         EXPECT_FLOAT_EQ(track[0][0].get<float>(), 0) << "the first sample is where it starts";
         EXPECT_NEAR(track[2][0].get<float>() - track[1][0].get<float>(), 0.1f, 1e-3f);
         const runtime::Json& last = track.back();
