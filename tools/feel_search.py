@@ -4,8 +4,9 @@
 Each candidate is a character file and an arena file (tools/feel/tuning.py says which values
 may change and within which ranges); the feel table scores it by the sum of its rows' shortfalls
 on a few seeds. The search is a seeded (1+1) evolution strategy: from the best so far it changes
-a random handful of parameters by a step that shrinks as the budget runs out, and keeps the
-change when the score improves. Everything it plays is logged, one JSON line per candidate.
+one to three random parameters by a Gaussian step and keeps the change when the score improves;
+the step grows after a success and shrinks after a failure, so that about one try in five
+succeeds. Everything it plays is logged, one JSON line per candidate.
 
     tools/feel_search.py --try gravity=30 feet.friction=3 --seeds 1-8
     tools/feel_search.py --search --seed 7 --budget 200 --seeds 1-8 --out /tmp/search
@@ -77,19 +78,20 @@ def search(evaluate: Evaluator, start: tuning.Data, names: list[str], budget: in
     best = {p.name: p.clamp(p.get(start)) for p in parameters}
     best_score, _ = evaluate(tuning.candidate(best, start), best)
     print(f"start: score {best_score:.3f}", file=sys.stderr, flush=True)
+    spread = 0.15  # of each parameter's unit range
     for step in range(1, budget):
-        spread = 0.25 * (1 - step / budget) + 0.03  # in each parameter's unit range
-        changed = rng.sample(parameters, k=min(len(parameters), rng.randint(1, 4)))
+        changed = rng.sample(parameters, k=min(len(parameters), rng.randint(1, 3)))
         trial = dict(best)
         for p in changed:
             trial[p.name] = p.from_unit(p.to_unit(best[p.name]) + rng.gauss(0, spread))
         trial_score, _ = evaluate(tuning.candidate(trial, start), trial)
         kept = trial_score < best_score
+        spread = min(0.4, spread * 1.2) if kept else max(0.02, spread * 0.95)  # the one-fifth rule
         if kept:
             best, best_score = trial, trial_score
             tuning.write(tuning.candidate(best, start), out, "best")
             (out / "best.values.json").write_text(json.dumps(best, indent=1) + "\n")
-        print(f"{step}: {trial_score:.3f} {'kept' if kept else '    '} best {best_score:.3f} "
+        print(f"{step}: {trial_score:.3f} {'kept' if kept else '    '} best {best_score:.3f} step {spread:.3f} "
               f"({', '.join(f'{p.name}={trial[p.name]:.4g}' for p in changed)})", file=sys.stderr, flush=True)
     return best, best_score
 

@@ -102,18 +102,18 @@ TEST(CharacterDefinition, MatchTuningIsReadPerPartWithTheEngineDefaultsForWhatIs
          "joint": {"axis": [1, 0, 0], "secondaryAxis": [0, 1, 0], "twist": [-1, 1], "swing": [1, 1], "spring": 1, "damper": 1, "maxForce": 1}}]})",
                                                              "x.json");
     EXPECT_EQ(c.Guard, runtime::Vector3(0, 0.1f, -0.4f));
-    const CharacterDefinition::Physique& hips = c.Parts[0].Tuning;
-    EXPECT_FLOAT_EQ(hips.DamageSensitivity, 0.3f);
-    EXPECT_FLOAT_EQ(hips.Drag, 0.5f);
-    EXPECT_FLOAT_EQ(hips.AngularDrag, 2);
-    EXPECT_FLOAT_EQ(hips.MaxSpin, 20);
-    EXPECT_FLOAT_EQ(hips.Friction, 1.1f);
-    const CharacterDefinition::Physique& arm = c.Parts[1].Tuning;
-    EXPECT_FLOAT_EQ(arm.DamageSensitivity, 1);
-    EXPECT_FLOAT_EQ(arm.Drag, 0);
-    EXPECT_FLOAT_EQ(arm.AngularDrag, 0.05f);
-    EXPECT_FLOAT_EQ(arm.MaxSpin, 7);
-    EXPECT_FLOAT_EQ(arm.Friction, 0.6f);
+    using Physique = CharacterDefinition::Physique;
+    const std::pair<const Physique&, Physique> cases[] = {
+        {c.Parts[0].Tuning, {.DamageSensitivity = 0.3f, .Drag = 0.5f, .AngularDrag = 2, .MaxSpin = 20, .Friction = 1.1f}},
+        {c.Parts[1].Tuning, {.DamageSensitivity = 1, .Drag = 0, .AngularDrag = 0.05f, .MaxSpin = 7, .Friction = 0.6f}},
+    };
+    for (const auto& [read, expected] : cases) {
+        EXPECT_FLOAT_EQ(read.DamageSensitivity, expected.DamageSensitivity);
+        EXPECT_FLOAT_EQ(read.Drag, expected.Drag);
+        EXPECT_FLOAT_EQ(read.AngularDrag, expected.AngularDrag);
+        EXPECT_FLOAT_EQ(read.MaxSpin, expected.MaxSpin);
+        EXPECT_FLOAT_EQ(read.Friction, expected.Friction);
+    }
 }
 
 TEST(CharacterDefinition, LoadsAFileFromDisk) {
