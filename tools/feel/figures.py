@@ -217,10 +217,16 @@ def idle_rows(outcomes: list[Outcome]) -> list[Row]:
         tracks = [f.get("track") for f in r["fighters"]]
         if all(tracks):
             drifts.append(max(ground_distance(at(t, 1.0), t[-1]) for t in tracks))
+    # Our own target, not the issue's: an idle fighter stands upright, or its guard and its punch
+    # start from a hunch.
+    tilts = [max(s[TILT] for f in r["fighters"] for s in between(f["track"], 2.0, 60.0))
+             for r in idles if all(f.get("track") for f in r["fighters"])]
     stepping = sum(1 for r in idles for f in r["fighters"] if f.get("track") and f["track"][-1][STEPPING:STEPPING + 1] == [1])
     return [
         count_of(section, "both fighters standing after 60 s", stood, len(idles), need=len(idles)),
         every_run(section, "drift of the hips from 1 s to 60 s, the farther fighter", drifts, high=0.3, unit="m"),
+        every_run(section, "chest tilt from upright from 2 s to 60 s, largest of the two (our own target)", tilts,
+                  high=25, unit="°"),
         Row(section, "fighters stepping in place by the end (once started, stepping never stops)",
             value=f"{stepping} of {2 * len(idles)}"),
     ]

@@ -162,7 +162,7 @@ PARAMETERS: list[Parameter] = [
     physique("trunk", "friction", 0.1, 1.5),
     *[physique(g, "drag", 0, 8) for g in GROUPS],
     *[physique(g, "angularDrag", 0.05, 300, log=True) for g in ("head", "arms", "hands", "legs", "feet")],
-    physique("hands", "sensitivity", 0.004, 0.03, log=True),
+    physique("hands", "sensitivity", 0.001, 0.03, log=True),
     physique("head", "sensitivity", 0.05, 1.5, log=True),
     physique("trunk", "sensitivity", 0.03, 1.0, log=True),
     physique("arms", "sensitivity", 0.03, 1.0, log=True),
