@@ -238,9 +238,10 @@ PRESS = 1.0  # s into the run at which the scripted player taps attack once
 def punch_rows(outcomes: list[Outcome]) -> list[Row]:
     section = "one attack into the air"
     punches = [r for r in reports(outcomes, "punch") if track(r, "Red")]
-    tilts, reaches, stood = [], [], 0
+    tilts, reaches, travels, stood = [], [], [], 0
     for r in punches:
         samples = track(r, "Red")
+        travels.append(ground_distance(at(samples, PRESS), samples[-1]))
         tilts.append(max(s[TILT] for s in between(samples, PRESS, PRESS + 2)))
         guard = between(samples, PRESS - 0.2, PRESS)
         reaches.append(max(s[REACH] for s in between(samples, PRESS, PRESS + 1)) -
@@ -251,6 +252,10 @@ def punch_rows(outcomes: list[Outcome]) -> list[Row]:
         count_of(section, "attacker standing 2 s after the press", stood, len(punches), need=len(punches)),
         every_run(section, "hand's reach toward the opponent beyond the guard, relative to the chest", reaches,
                   low=0.5, unit="m"),
+        # Our own target, not the issue's: a punch that carries its thrower across the ring is a
+        # dive, and against a fighter who stands still the bot then lunges past its mark.
+        every_run(section, "how far the attacker's hips travel in the 2 s after the press (our own target)", travels,
+                  high=0.8, unit="m"),
     ]
 
 
@@ -313,6 +318,12 @@ def tear_rows(outcomes: list[Outcome]) -> list[Row]:
     walks = reports(outcomes, "walk") + [r for t in ("500", "1500") for r in reports(outcomes, "walk-tear", t)]
     torn = sum(1 for r in walks if severed_any(r))
     rows.append(count_of(section, "walks (2500, 1500 and 500 N/kg) that tear a limb", torn, len(walks), at_most=0))
+    # Why limbs tear or not: a joint breaks under the character's mass (3 kg) times the threshold,
+    # 1500 N at the lowest setting, 4500 N at 1500 and 7500 N at 2500.
+    for group, what in (("bots", "bot round at 2500 N/kg"), ("walk", "walk of 2 s")):
+        peaks = [max(f["joint_peak"] for f in r["fighters"]) for r in reports(outcomes, group)]
+        rows.append(Row(section, f"hardest pull on any joint of a standing fighter in a {what}", unit="N",
+                        spread=Spread.of(peaks), value=f"{max(peaks):.0f} N at most" if peaks else "n/a"))
     return rows
 
 
