@@ -26,31 +26,23 @@ void PrintLine(const std::string& line) {
 }
 
 Scenes::HeadlessNetOptions NetFromOptions(const runtime::CommandLine& cli) {
-    Scenes::HeadlessNetOptions net{.Host = cli.Has("host"), .Rounds = int(cli.Integer("rounds", 1, 1, 10'000)),
-                                   .Seconds = cli.Number("seconds", 120, 0, 3600)};
+    Scenes::HeadlessNetOptions net{.Host = cli.Has("host"), .Rounds = int(cli.Integer("rounds", 1)),
+                                   .Seconds = cli.Number("seconds", 120)};
     if (const auto join = cli.Value("join")) {
         const Scenes::JoinAddress address = Scenes::ParseJoinAddress(*join);
         net.Address = address.Host;
         net.Port = address.Port;
     } else {
-        net.Port = static_cast<std::uint16_t>(cli.Integer("port", net.Port, 0, 65535));
+        net.Port = static_cast<std::uint16_t>(cli.Integer("port", net.Port));
     }
     return net;
-}
-
-Scenes::PlayerPlan PlayerPlanFromOption(const runtime::CommandLine& cli) {
-    try {
-        return Scenes::PlayerPlan::Parse(cli.Value("player").value_or(""));
-    } catch (const std::invalid_argument& e) {
-        throw runtime::CommandLineError(fmt::format("option '--player': {}", e.what()));
-    }
 }
 
 }  // namespace
 
 int RunHeadless(const runtime::CommandLine& cli) {
-    const long frames = cli.Integer("frames", 1000, 0, 100'000'000);
-    const float dt = static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0));
+    const long frames = cli.Integer("frames", 1000);
+    const float dt = static_cast<float>(cli.Number("dt", 0.01));
     const bool networked = cli.Has("host") || cli.Has("join");
     const Scenes::HeadlessNetOptions net = networked ? NetFromOptions(cli) : Scenes::HeadlessNetOptions{};
     runtime::Application app({.Headless = true, .DataDirectory = {}});
@@ -71,15 +63,15 @@ int RunHeadless(const runtime::CommandLine& cli) {
                               : cli.Has("walk-back") ? Control::Back
                               : cli.Has("player")    ? Control::Player
                                                      : Control::Idle;
-        const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
+        const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0)),
                                                  .Drive = drive,
-                                                 .Plan = PlayerPlanFromOption(cli),
-                                                 .Seconds = cli.Number("seconds", rounds ? 120 : 60, 0, 3600),
+                                                 .Plan = Scenes::PlayerPlan::Parse(cli.Value("player").value_or("")),
+                                                 .Seconds = cli.Number("seconds", rounds ? 120 : 60),
                                                  .SaveReplay = cli.Value("save-replay").value_or(""),
-                                                 .DismemberThreshold = static_cast<float>(cli.Number("dismember", 0, 500, 10000)),
-                                                 .TrackInterval = static_cast<float>(cli.Number("track", 0, 0.01, 10))};
+                                                 .DismemberThreshold = static_cast<float>(cli.Number("dismember", 0)),
+                                                 .TrackInterval = static_cast<float>(cli.Number("track", 0))};
         if (rounds)
-            Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1, 1, 10'000)), PrintLine);
+            Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1)), PrintLine);
         else
             fmt::print("{}\n", Scenes::RunHeadlessMatch(match));
         return 0;

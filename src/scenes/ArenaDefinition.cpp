@@ -1,5 +1,6 @@
 #include "scenes/ArenaDefinition.h"
 
+#include "runtime/storage/AssetDirectory.h"
 #include "runtime/storage/JsonReader.h"
 
 namespace Scenes {
@@ -22,7 +23,7 @@ ArenaDefinition ArenaDefinition::Parse(const std::string& text, const std::strin
 }
 
 std::filesystem::path ArenaDefinition::Bundled() {
-    return std::filesystem::path(RINGSIDE_ASSET_DIR) / "arenas" / "ring.json";
+    return runtime::AssetDirectory() / "arenas" / "ring.json";
 }
 
 }  // namespace Scenes

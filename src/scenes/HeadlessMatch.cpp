@@ -17,6 +17,9 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace Scenes {
@@ -105,12 +108,17 @@ std::string RunHeadlessMatch(const HeadlessMatchOptions& options) {
 }
 
 std::string RunHeadlessReplay(const std::string& path, float frameTime) {
-    Assets::Scripts::ReplayOpener::Create(Assets::Scripts::ReplayFile::Load(path));
+    const auto refused = std::make_shared<std::optional<std::string>>();
+    Assets::Scripts::ReplayOpener::Create(Assets::Scripts::ReplayFile::Load(path),
+                                          [refused](const std::string& reason) { *refused = reason; });
     auto& app = runtime::Application::Instance();
     runtime::SceneManager::LoadScene("Game");
     app.Frame(frameTime);
     ReplayManager& manager = AwaitReplayManager(app, frameTime);
-    for (long i = 0; i < BootstrapFrames && !manager.Play; ++i) app.Frame(frameTime);
+    for (long i = 0; i < BootstrapFrames && !manager.Play && !*refused; ++i) app.Frame(frameTime);
+    // Never the live round reported as if it were the file.
+    if (*refused) throw Assets::Scripts::ReplayFileError(fmt::format("replay {}: {}", path, **refused));
+    if (!manager.Play) throw std::runtime_error(fmt::format("replay {}: the match scene never opened it", path));
     manager.LoopReplay = false;  // once through, then it holds at the last frame
     const std::size_t frames = manager.ActiveReplay.FrameCount();
     // Generous: game speed and late frames make playback slower than one frame per rendered frame.

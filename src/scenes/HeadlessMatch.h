@@ -34,7 +34,8 @@ struct HeadlessMatchOptions {
 /// Runs the match in the live (headless) application; returns its one-line JSON report.
 std::string RunHeadlessMatch(const HeadlessMatchOptions& options);
 /// Plays the replay file through once in the "Game" scene; returns its one-line JSON report.
-/// Throws ReplayFileError, before the scene loads, for a file it cannot read.
+/// Throws ReplayFileError for a file it cannot read (before the scene loads) or that the scene
+/// refuses to show.
 std::string RunHeadlessReplay(const std::string& path, float frameTime = 0.01f);
 
 struct RoundResult {

@@ -1,5 +1,6 @@
 #include "game/ragdoll/CharacterDefinition.h"
 
+#include "runtime/storage/AssetDirectory.h"
 #include "runtime/storage/JsonReader.h"
 
 #include <fmt/format.h>
@@ -79,7 +80,7 @@ int Depth(const CharacterDefinition& character, int index) {
 }  // namespace
 
 std::filesystem::path CharacterDefinition::Bundled(const std::string& name) {
-    return std::filesystem::path(RINGSIDE_ASSET_DIR) / "characters" / (name + ".json");
+    return runtime::AssetDirectory() / "characters" / (name + ".json");
 }
 
 float CharacterDefinition::SoleDepth() const {

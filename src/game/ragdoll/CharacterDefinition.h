@@ -74,7 +74,8 @@ struct CharacterDefinition {
     static CharacterDefinition Load(const std::filesystem::path& file);
     /// Reads the text of a character file; `source` names it in errors.
     static CharacterDefinition Parse(const std::string& text, const std::string& source);
-    /// The bundled character file assets/characters/<name>.json.
+    /// The shipped character file characters/<name>.json in the asset folder (throws
+    /// runtime::AssetsNotFound when there is none).
     static std::filesystem::path Bundled(const std::string& name);
     /// How far the lowest point of the rest pose lies below the hips, m.
     float SoleDepth() const;
