@@ -9,7 +9,7 @@ GAME_PACKAGES=(
   libzstd-dev libspdlog-dev libfmt-dev libfontconfig-dev libgl1-mesa-dri
 )
 TEST_PACKAGES=("${GAME_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg desktop-file-utils appstream
-  iproute2 nftables vde2)
+  iproute2 nftables vde2 python3)
 
 ensure_packages() {
   local missing=()

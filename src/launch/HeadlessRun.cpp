@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace Launch {
@@ -54,18 +55,21 @@ int RunHeadless(const runtime::CommandLine& cli) {
         fmt::print("{}\n", Scenes::RunHeadlessReplay(*replay));
         return 0;
     }
-    if (cli.Has("idle") || cli.Has("bot-vs-bot") || cli.Has("walk") || cli.Has("walk-back")) {
+    if (cli.Has("idle") || cli.Has("bot-vs-bot") || cli.Has("walk") || cli.Has("walk-back") || cli.Has("player")) {
         using Control = Scenes::HeadlessMatchOptions::Control;
         const bool rounds = cli.Has("rounds");
         const Control drive = cli.Has("bot-vs-bot")  ? Control::BotVsBot
                               : cli.Has("walk")      ? Control::Forward
                               : cli.Has("walk-back") ? Control::Back
+                              : cli.Has("player")    ? Control::Player
                                                      : Control::Idle;
         const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0)),
                                                  .Drive = drive,
+                                                 .Plan = Scenes::PlayerPlan::Parse(cli.Value("player").value_or("")),
                                                  .Seconds = cli.Number("seconds", rounds ? 120 : 60),
                                                  .SaveReplay = cli.Value("save-replay").value_or(""),
-                                                 .DismemberThreshold = static_cast<float>(cli.Number("dismember", 0))};
+                                                 .DismemberThreshold = static_cast<float>(cli.Number("dismember", 0)),
+                                                 .TrackInterval = static_cast<float>(cli.Number("track", 0))};
         if (rounds)
             Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1)), PrintLine);
         else

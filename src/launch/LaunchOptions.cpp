@@ -1,12 +1,16 @@
 #include "launch/LaunchOptions.h"
 
+#include "game/ragdoll/CharacterDefinition.h"
 #include "game/wrestler/Bot.h"
 #include "runtime/core/LogOutput.h"
+#include "scenes/ArenaDefinition.h"
 #include "scenes/HeadlessNetMatch.h"
+#include "scenes/PlayerPlan.h"
 
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <utility>
 
 namespace Launch {
@@ -60,6 +64,17 @@ runtime::CommandLine DeclareOptions() {
         .Flag("bot-vs-bot", "headless match with a bot driving each fighter")
         .Flag("walk", "headless match with the left fighter holding its forward key, the other idle")
         .Flag("walk-back", "headless match with the left fighter holding its back key, the other idle")
+        .Option("player", "PLAN", "headless match with a scripted left fighter (see the README), the other idle or --vs-computer",
+                [](const std::string&, const std::string& value) {
+                    try {
+                        Scenes::PlayerPlan::Parse(value);
+                    } catch (const std::invalid_argument& e) {
+                        throw runtime::CommandLineError(fmt::format("option '--player': {}", e.what()));
+                    }
+                })
+        .Option("track", "S", "headless match: report each fighter's track, sampled every S seconds", CommandLine::RealNumber(0.01, 10))
+        .Option("character", "FILE", "build both fighters from this character file instead of the bundled wrestler")
+        .Option("arena", "FILE", "set the match up from this arena file (gravity, mat, start) instead of the bundled ring")
         .Option("dismember", "N", "headless match: limbs tear at N (the settings' threshold, 500..10000)",
                 CommandLine::RealNumber(500, 10000))
         .Option("seconds", "T", "headless match: stop after T seconds of game time (default 60; 120 a round with --rounds)",
@@ -86,6 +101,9 @@ void CheckCombinations(const runtime::CommandLine& cli) {
     if (!cli.Has("headless") && (cli.Has("host") || cli.Has("join")))
         throw runtime::CommandLineError("--host and --join are headless runs; windowed play goes through the menu");
     if (cli.Has("headless") && cli.Has("record")) throw runtime::CommandLineError("--record needs a window; drop --headless");
+    int drives = 0;
+    for (const char* drive : {"idle", "bot-vs-bot", "walk", "walk-back", "player"}) drives += cli.Has(drive);
+    if (drives > 1) throw runtime::CommandLineError("--idle, --bot-vs-bot, --walk, --walk-back and --player exclude each other");
     if (cli.Has("fullscreen") && cli.Has("windowed")) throw runtime::CommandLineError("--fullscreen and --windowed exclude each other");
     if (cli.Has("render-video")) {
         if (!cli.Has("replay")) throw runtime::CommandLineError("--render-video renders a replay: give it with --replay FILE");
@@ -112,7 +130,15 @@ runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli
 Scenes::GameLaunch LaunchFromOptions(const runtime::CommandLine& cli) {
     const bool botVsBot = cli.Has("bot-vs-bot") || cli.Has("record");
     Assets::Scripts::Bot::Enabled = cli.Has("vs-computer") || botVsBot;
-    return {.Seed = static_cast<unsigned>(cli.Integer("seed", 0)), .BotVsBot = botVsBot, .RenderFluid = !cli.Has("no-fluid")};
+    Scenes::GameLaunch launch{.Seed = static_cast<unsigned>(cli.Integer("seed", 0)),
+                              .BotVsBot = botVsBot,
+                              .RenderFluid = !cli.Has("no-fluid"),
+                              .Character = cli.Value("character").value_or(""),
+                              .Arena = cli.Value("arena").value_or("")};
+    // Read once here so a bad file stops the run with its message before anything starts.
+    if (!launch.Character.empty()) Ragdolls::Engine::Physics::CharacterDefinition::Load(launch.Character);
+    if (!launch.Arena.empty()) Scenes::ArenaDefinition::Load(launch.Arena);
+    return launch;
 }
 
 }  // namespace Launch

@@ -23,6 +23,7 @@
 #include "runtime/render/Light.h"
 #include "runtime/ui/Text.h"
 #include "scenes/AdsBuilder.h"
+#include "scenes/ArenaDefinition.h"
 #include "scenes/EffectsBuilder.h"
 #include "scenes/FighterBuilder.h"
 #include "scenes/MatchInterface.h"
@@ -36,11 +37,6 @@ using runtime::Object;
 using namespace Assets::Scripts;
 
 namespace {
-
-constexpr float StartDistance = 2.2f;  // each fighter's hips from the centre, m
-// A little above the usual 10: the head pull then carries most of the weight but not all of it,
-// so the fighters stand on their feet instead of bobbing up off them.
-constexpr runtime::Vector3 RingGravity{0, -11, 0};  // m/s²
 
 Object& BuildView(runtime::Scene& scene, bool renderFluid) {
     Object& camera = scene.CreateObject("Main Camera");
@@ -77,9 +73,10 @@ void AddBot(Wrestler& driven, Wrestler& opponent, bool mirror) {
 }  // namespace
 
 void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
-    scene.CreateObject("ScenePhysics").AddComponent<ScenePhysics>().Gravity = RingGravity;
+    const ArenaDefinition arena = ArenaDefinition::Load(launch.Arena.empty() ? ArenaDefinition::Bundled() : launch.Arena);
+    scene.CreateObject("ScenePhysics").AddComponent<ScenePhysics>().Gravity = arena.Gravity;
     runtime::physics::Physics::IgnoreLayerCollision(GameLayers::Blood, GameLayers::Blood);
-    BuildRing(scene);
+    BuildRing(scene, arena);
     for (Object* o : scene.RootObjects())
         if (o->Name() == "ArenaFloor") o->AddComponent<DisqualificationTrigger>();
     Object& camera = BuildView(scene, launch.RenderFluid);
@@ -87,14 +84,15 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     BuildBloodManager(scene);
 
     using Ragdolls::Engine::Physics::CharacterDefinition;
-    const CharacterDefinition character = CharacterDefinition::Load(CharacterDefinition::Bundled("wrestler"));
+    const CharacterDefinition character =
+        CharacterDefinition::Load(launch.Character.empty() ? CharacterDefinition::Bundled("wrestler") : launch.Character);
     const float hipsHeight = character.SoleDepth() + 0.02f;
     // A seeded nudge of the starting places, so that seeds play out differently.
     std::mt19937 random(launch.Seed);
     std::uniform_real_distribution<float> nudge(-0.08f, 0.08f);
     const auto jitter = [&] { return launch.Seed == 0 ? 0.0f : nudge(random); };
-    const runtime::Vector3 leftStart{-StartDistance + jitter(), hipsHeight, jitter()};
-    const runtime::Vector3 rightStart{StartDistance + jitter(), hipsHeight, jitter()};
+    const runtime::Vector3 leftStart{-arena.StartDistance + jitter(), hipsHeight, jitter()};
+    const runtime::Vector3 rightStart{arena.StartDistance + jitter(), hipsHeight, jitter()};
     const KeyBindings keys = KeyBindings::Read();
     const auto key = [&keys](KeyBindings::Side side, KeyBindings::Action action) { return keys.Get(side, action); };
     Wrestler& left = BuildFighter(character, {.Name = "Red", .Position = leftStart, .Facing = {1, 0, 0},

@@ -206,7 +206,7 @@ private:
 };
 
 void BuildBackdrop(runtime::Scene& scene) {
-    BuildRing(scene);
+    BuildRing(scene, ArenaDefinition::Load(ArenaDefinition::Bundled()));
     Object& key = scene.CreateObject("KeyLight");
     key.GetTransform().SetRotation(runtime::Euler({50, 200, 0}));
     key.AddComponent<runtime::render::Light>().ShadowDistance = 20;

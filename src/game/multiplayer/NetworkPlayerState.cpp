@@ -98,7 +98,7 @@ void NetworkPlayer::RpcUpdateReceived(float health, std::vector<Vector3> bodyPos
 
 void NetworkPlayer::ApplyState(float health, const std::vector<float>& bodyPain, const std::vector<bool>& isCut) {
     Wrestler->Health->SetHealth(health);
-    if (health == 0) Wrestler->Locomotion->Fail();
+    if (health == 0) Wrestler->Locomotion->Fail(FallCause::Remote);
     const auto& parts = PartsOf(*Wrestler);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         BodyPart* part = parts[i].Get();

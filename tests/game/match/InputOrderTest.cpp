@@ -41,7 +41,7 @@ runtime::Object& Advert() { return runtime::Object::FindObjectOfType<Assets::Scr
 
 void EndRoundAndWatchReplay(Round& r) {
     match_tests::RunGameSeconds(r.match.App, 1.0, FrameTime);
-    r.match.Fighter("Red")->Locomotion->Fail();
+    r.match.Fighter("Red")->Locomotion->Fail(Assets::Scripts::FallCause::Health);
     match_tests::RunGameSeconds(r.match.App, 0.3, FrameTime);
     match_tests::RunRealSeconds(r.match.App, 1.1, FrameTime);
     r.game.Replay();

@@ -107,7 +107,7 @@ TEST_F(HostSide, SoundsSplashesReplayWinnerAndNewRoundReachTheClient) {
     GameUI& game = match.Game();
     AudioManager::PlayAudioEffect("Punch", false, true, 0.5f, 1.25f);
     BloodManager::StartBloodOneShot(3, {1, 2, 3}, {0.5f, 0, 1});
-    ClientsFighter().Locomotion->Fail();
+    ClientsFighter().Locomotion->Fail(FallCause::Boundary);
     ASSERT_TRUE(StreamUntil([] { return GameUI::WinnerDetermined; }, 200));
     game.Replay();
     game.Continue();

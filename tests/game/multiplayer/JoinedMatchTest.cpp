@@ -132,6 +132,7 @@ TEST_F(ClientSide, HealthZeroFailsTheFighter) {
     match.SendState(JoinedMatch::HostObject, 0.5f);
     match.SendState(JoinedMatch::ClientObject, 0);
     ASSERT_TRUE(match.StepUntil([&] { return Own().Locomotion->Failed; }, 50));
+    EXPECT_EQ(Own().Locomotion->Cause, Assets::Scripts::FallCause::Remote);
     EXPECT_FALSE(Other().Locomotion->Failed);
     EXPECT_FLOAT_EQ(Other().Health->Health(), 0.5f);
 }
