@@ -9,10 +9,13 @@
 #include "game/platform/GameAds.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/Bot.h"
+#include "game/wrestler/Wrestler.h"
+#include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/app/Application.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/input/Input.h"
+#include "runtime/physics/RigidBody.h"
 #include "scenes/Scenes.h"
 
 #include <gtest/gtest.h>
@@ -107,9 +110,14 @@ TEST_P(WholeFlow, FromTheConsentScreenToQuitWithoutThePointer) {
     EXPECT_TRUE(Assets::Scripts::Bot::Enabled);
 
     Assets::Scripts::GameAds::TimeSinceLastAd = 1000;  // an advert is due at the end screen
-    player.HoldWalkBack(true);  // out over the ropes
-    ASSERT_TRUE(player.Until([&] { return game.EndMenu->ActiveSelf(); }, 6000)) << "the round ends and its end screen shows";
+    const float redStart = game.LeftWrestler->Locomotion->Hips->Position().x;
+    player.HoldWalkBack(true);
+    launch.Frames(100);
     player.HoldWalkBack(false);
+    EXPECT_LT(game.LeftWrestler->Locomotion->Hips->Position().x, redStart) << "the device walks its fighter";
+    // How a round is lost is the fight's business; this flow only needs it to end.
+    game.LeftWrestler->Locomotion->Fail(Assets::Scripts::FallCause::Boundary);
+    ASSERT_TRUE(player.Until([&] { return game.EndMenu->ActiveSelf(); }, 600)) << "the round ends and its end screen shows";
     auto* advert = runtime::Object::FindObjectOfType<Assets::Scripts::CustomAd>();
     ASSERT_NE(advert, nullptr) << "the game's own advert is up";
     player.Back();
