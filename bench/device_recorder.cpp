@@ -3,6 +3,7 @@
 // (against the 30 fps a clip needs).
 #include "runtime/device/Mp4VideoWriter.h"
 #include "runtime/device/VideoRecorder.h"
+#include "runtime/storage/AtomicFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,13 +98,15 @@ void EncodeFrame(benchmark::State& state) {
     const fs::path clip = TempClip("encode.mp4");
     VideoFormat format = FormatOf(width, height);
     format.EncoderThreads = static_cast<int>(state.range(2));
-    Mp4VideoWriter writer(clip, format);
+    runtime::storage::AtomicFile output(clip.parent_path());
+    Mp4VideoWriter writer(output.Descriptor(), clip.string(), format);
     long index = 0;
     for (auto _ : state) {
         writer.Write(frames[index % frames.size()].data(), width, height, index);
         ++index;
     }
     writer.Finish();
+    output.CommitAs(clip);
     state.SetItemsProcessed(state.iterations());
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["x realtime"] =

@@ -1,7 +1,8 @@
 // What network play costs the host: the mean frame time of a hosted match with one connected
 // client streaming its updates, against the same match with no network in the same run; the
 // wire bytes per second each way (counted on the client's transport, headers and acknowledgements
-// included); and the heap allocations of each state message the host sends.
+// included); the heap allocations of each state message the host sends; and what the host sends
+// to a client that floods it with update commands, against one that keeps to the update rate.
 #include "game/match/GameUI.h"
 #include "game/multiplayer/NetworkPlayer.h"
 #include "game/multiplayer/NetworkSetup.h"
@@ -33,15 +34,17 @@ constexpr int MeasuredFrames = 600;
 constexpr int StateMessages = 1000;
 
 /// A client that does what the game's client does on the wire: one CmdUpdate for its player
-/// every 0.03 s, and it takes whatever arrives.
+/// every 0.03 s, and it takes whatever arrives. A flooding one sends `FloodPerFrame` every frame.
 class StreamingClient final : public TransportListener {
 public:
-    explicit StreamingClient(std::uint16_t port)
-        : _transport(Transport::Connect("127.0.0.1", port, {.TimeoutMs = 5000, .MaxPeers = 1})) {}
+    explicit StreamingClient(std::uint16_t port, int floodPerFrame = 0)
+        : _transport(Transport::Connect("127.0.0.1", port, {.TimeoutMs = 5000, .MaxPeers = 1})),
+          _floodPerFrame(floodPerFrame) {}
     NetId Own = 0;
 
     void Tick(int frame) {
-        if (Own != 0 && frame % 3 == 0) {
+        const int commands = _floodPerFrame > 0 ? _floodPerFrame : frame % 3 == 0;
+        for (int i = 0; Own != 0 && i < commands; ++i) {
             PayloadWriter command;
             WriteCallHeader(command, MessageKind::Command, Own, CallRegistry::IdOf(NetworkPlayer::TypeName, "CmdUpdate"));
             _transport->Send(_host, command.Bytes());
@@ -53,13 +56,14 @@ public:
 
 private:
     void OnPeerConnected(PeerId peer) override { _host = peer; }
-    void OnPeerDisconnected(PeerId, bool) override {}
+    void OnPeerDisconnected(PeerId, DisconnectReason) override {}
     void OnPeerMessage(PeerId, std::span<const std::uint8_t> bytes) override {
         PayloadReader reader(bytes);
         const MessageHeader header = ReadHeader(reader);
         if (header.Kind == MessageKind::Spawn && header.Owned) Own = header.Object;
     }
     std::unique_ptr<Transport> _transport;
+    int _floodPerFrame;
     PeerId _host = 0;
 };
 
@@ -86,7 +90,7 @@ struct Hosted {
     double AllocationsPerStateMessage = 0;
 };
 
-Hosted HostedMatchFrame() {
+Hosted HostedMatchFrame(int floodPerFrame = 0) {
     runtime::Application app({.Headless = true, .DataDirectory = {}});
     GameUI::MultiPlayerGame = true;
     Scenes::RegisterAll({.Seed = 0});
@@ -95,7 +99,7 @@ Hosted HostedMatchFrame() {
     network.Settings.Port = 0;
     network.StartHost();
     runtime::SceneManager::LoadScene("Game");
-    StreamingClient client(network.ServerPort());
+    StreamingClient client(network.ServerPort(), floodPerFrame);
     for (int i = 0; i < 2000 && (client.Own == 0 || runtime::Time::TimeScale() == 0); ++i) client.Tick(i), app.Frame(FrameTime);
     if (client.Own == 0) throw std::runtime_error("the client never joined");
 
@@ -144,6 +148,21 @@ void BM_HostFrameWithOneClient(benchmark::State& state) {
     state.counters["allocs_per_state_msg"] = hosted.AllocationsPerStateMessage / n;
 }
 BENCHMARK(BM_HostFrameWithOneClient)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 20 update commands a frame, 2,000 a second: as fast as a client's frames let it send.
+void BM_HostUnderUpdateCommandFlood(benchmark::State& state) {
+    Assets::Scripts::Bot::Enabled = false;
+    double steady = 0, flooded = 0;
+    for (auto _ : state) {
+        steady += HostedMatchFrame().HostToClientBytesPerSecond;
+        flooded += HostedMatchFrame(20).HostToClientBytesPerSecond;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["steady_host_to_client_B_per_s"] = steady / n;
+    state.counters["flooded_host_to_client_B_per_s"] = flooded / n;
+    state.counters["flooded_over_steady"] = flooded / steady;
+}
+BENCHMARK(BM_HostUnderUpdateCommandFlood)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

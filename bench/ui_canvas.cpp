@@ -1,6 +1,8 @@
 // Cost of building a canvas's quads for a still frame (every graphic cached) against rebuilding
 // every graphic, and of a pointer ray cast against a bare walk of the same canvas. The canvas is
 // a settings panel of N rows, each a caption, a value display and a slider (track, fill, handle).
+// The ray cast also reports its heap allocations per cast, which must be none.
+#include "CountingAllocator.h"
 #include "runtime/app/Application.h"
 #include "runtime/core/Object.h"
 #include "runtime/render/Screen.h"
@@ -89,7 +91,9 @@ void BareWalk(benchmark::State& state) {
 
 void PointerRaycast(benchmark::State& state) {
     Panel p = MakePanel(int(state.range(0)));
+    const long before = bench::Allocations.load();
     for (auto _ : state) benchmark::DoNotOptimize(PointerRouter::Raycast({700, 1000}));
+    state.counters["allocs"] = benchmark::Counter(double(bench::Allocations.load() - before), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * std::int64_t(p.graphics.size()));
 }
 

@@ -1,16 +1,20 @@
 // ringside: the game's executable.
 #include "launch/HeadlessRun.h"
 #include "launch/LaunchOptions.h"
+#include "launch/VideoRun.h"
 #include "launch/WindowedRun.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/LogOutput.h"
+#include "runtime/storage/AssetDirectory.h"
+#include "runtime/storage/UserDirectories.h"
 
 #include <fmt/format.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
 
 #include <exception>
 
+// Exit codes: 0 done, 1 the run failed (logged at error level), 2 the command line was refused
+// (before anything started).
 int main(int argc, char** argv) {
-    spdlog::set_default_logger(spdlog::stderr_color_mt("ringside"));  // stdout carries the reports
     runtime::CommandLine cli = Launch::DeclareOptions();
     try {
         cli.Parse(argc, argv);
@@ -24,12 +28,17 @@ int main(int argc, char** argv) {
         }
         Launch::CheckCombinations(cli);
         Launch::ConfigureJobs(cli);
-        return cli.Has("headless") ? Launch::RunHeadless(cli) : Launch::RunWindowed(cli);
     } catch (const runtime::CommandLineError& e) {
         fmt::print(stderr, "ringside: {}\n(see ringside --help)\n", e.what());
         return 2;
+    }
+    runtime::StartLogging(cli.Value("log-level"), runtime::UserDirectories::FromEnvironment().State / "ringside.log");
+    try {
+        runtime::AssetDirectory();  // a broken install fails here, before any window opens
+        if (cli.Has("render-video")) return Launch::RunVideoRender(cli);
+        return cli.Has("headless") ? Launch::RunHeadless(cli) : Launch::RunWindowed(cli);
     } catch (const std::exception& e) {
-        fmt::print(stderr, "ringside: {}\n", e.what());
+        runtime::Log::Error("launch", "{}", e.what());
         return 1;
     }
 }

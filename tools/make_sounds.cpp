@@ -10,7 +10,7 @@
 #include <utility>
 
 int main(int argc, char** argv) {
-    const std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::path(RINGSIDE_ASSET_DIR) / "sounds";
+    const std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::path(RINGSIDE_SOURCE_ASSET_DIR) / "sounds";
     const std::pair<const char*, std::function<synth::Signal()>> sounds[] = {
         {"Punch", synth::Punch},  {"GenericHit", synth::GenericHit}, {"Dismember", synth::Dismember},
         {"Slip", synth::Slip},    {"Select", synth::Select},         {"Menu", synth::MenuMusic},

@@ -6,9 +6,10 @@ GAME_PACKAGES=(
   libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libstb-dev fonts-dejavu-core
   libopenal-dev libtbb-dev libsqlite3-dev nlohmann-json3-dev libenet-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libx264-dev
-  libzstd-dev libspdlog-dev libfmt-dev libgl1-mesa-dri
+  libzstd-dev libspdlog-dev libfmt-dev libfontconfig-dev libgl1-mesa-dri
 )
-TEST_PACKAGES=("${GAME_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+TEST_PACKAGES=("${GAME_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ffmpeg desktop-file-utils appstream
+  iproute2 nftables vde2 python3)
 
 ensure_packages() {
   local missing=()

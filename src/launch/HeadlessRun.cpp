@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace Launch {
@@ -25,14 +26,14 @@ void PrintLine(const std::string& line) {
 }
 
 Scenes::HeadlessNetOptions NetFromOptions(const runtime::CommandLine& cli) {
-    Scenes::HeadlessNetOptions net{.Host = cli.Has("host"), .Rounds = int(cli.Integer("rounds", 1, 1, 10'000)),
-                                   .Seconds = cli.Number("seconds", 120, 0, 3600)};
+    Scenes::HeadlessNetOptions net{.Host = cli.Has("host"), .Rounds = int(cli.Integer("rounds", 1)),
+                                   .Seconds = cli.Number("seconds", 120)};
     if (const auto join = cli.Value("join")) {
         const Scenes::JoinAddress address = Scenes::ParseJoinAddress(*join);
         net.Address = address.Host;
         net.Port = address.Port;
     } else {
-        net.Port = static_cast<std::uint16_t>(cli.Integer("port", net.Port, 0, 65535));
+        net.Port = static_cast<std::uint16_t>(cli.Integer("port", net.Port));
     }
     return net;
 }
@@ -40,8 +41,8 @@ Scenes::HeadlessNetOptions NetFromOptions(const runtime::CommandLine& cli) {
 }  // namespace
 
 int RunHeadless(const runtime::CommandLine& cli) {
-    const long frames = cli.Integer("frames", 1000, 0, 100'000'000);
-    const float dt = static_cast<float>(cli.Number("dt", 0.01, 1e-6, 1.0));
+    const long frames = cli.Integer("frames", 1000);
+    const float dt = static_cast<float>(cli.Number("dt", 0.01));
     const bool networked = cli.Has("host") || cli.Has("join");
     const Scenes::HeadlessNetOptions net = networked ? NetFromOptions(cli) : Scenes::HeadlessNetOptions{};
     runtime::Application app({.Headless = true, .DataDirectory = {}});
@@ -54,20 +55,23 @@ int RunHeadless(const runtime::CommandLine& cli) {
         fmt::print("{}\n", Scenes::RunHeadlessReplay(*replay));
         return 0;
     }
-    if (cli.Has("idle") || cli.Has("bot-vs-bot") || cli.Has("walk") || cli.Has("walk-back")) {
+    if (cli.Has("idle") || cli.Has("bot-vs-bot") || cli.Has("walk") || cli.Has("walk-back") || cli.Has("player")) {
         using Control = Scenes::HeadlessMatchOptions::Control;
         const bool rounds = cli.Has("rounds");
         const Control drive = cli.Has("bot-vs-bot")  ? Control::BotVsBot
                               : cli.Has("walk")      ? Control::Forward
                               : cli.Has("walk-back") ? Control::Back
+                              : cli.Has("player")    ? Control::Player
                                                      : Control::Idle;
-        const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0, 0, 4'000'000'000)),
+        const Scenes::HeadlessMatchOptions match{.Seed = static_cast<unsigned>(cli.Integer("seed", 0)),
                                                  .Drive = drive,
-                                                 .Seconds = cli.Number("seconds", rounds ? 120 : 60, 0, 3600),
+                                                 .Plan = Scenes::PlayerPlan::Parse(cli.Value("player").value_or("")),
+                                                 .Seconds = cli.Number("seconds", rounds ? 120 : 60),
                                                  .SaveReplay = cli.Value("save-replay").value_or(""),
-                                                 .DismemberThreshold = static_cast<float>(cli.Number("dismember", 0, 500, 10000))};
+                                                 .DismemberThreshold = static_cast<float>(cli.Number("dismember", 0)),
+                                                 .TrackInterval = static_cast<float>(cli.Number("track", 0))};
         if (rounds)
-            Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1, 1, 10'000)), PrintLine);
+            Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1)), PrintLine);
         else
             fmt::print("{}\n", Scenes::RunHeadlessMatch(match));
         return 0;

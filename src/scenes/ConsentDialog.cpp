@@ -5,6 +5,7 @@
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/FocusScope.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "scenes/MenuKit.h"
@@ -18,6 +19,14 @@ using runtime::ui::TextAnchor;
 namespace {
 
 constexpr int DialogSortingOrder = 30;  // above the adverts
+
+/// Each page holds the keys and buttons while it is up.
+runtime::ui::FocusScope& ModalPage(Object& page) {
+    auto& scope = page.AddComponent<runtime::ui::FocusScope>();
+    scope.Priority = DialogSortingOrder;
+    scope.Modal = true;
+    return scope;
+}
 
 struct Page {
     runtime::ui::Image* Face;
@@ -36,7 +45,9 @@ Page MakePage(runtime::Scene& scene, Object& dialog, const char* title, const st
 /// An answer's page: a line of text and the close button.
 runtime::ui::Image& AnswerPage(runtime::Scene& scene, Object& dialog, GDPR& gdpr, const char* title, const char* text) {
     Object& page = MakePage(scene, dialog, title, text, 480).Face->GetObject();
-    MakeButton(scene, page, "Close", {0, -150}, {340, 100}, true).OnClick.Add([&gdpr] { gdpr.onCloseClick(); });
+    auto& close = MakeButton(scene, page, "Close", {0, -150}, {340, 100}, true);
+    close.OnClick.Add([&gdpr] { gdpr.onCloseClick(); });
+    ModalPage(page).CancelButton = &close;
     page.SetActive(false);
     return *page.GetComponent<runtime::ui::Image>();
 }
@@ -57,7 +68,9 @@ Object& BuildConsentDialog(runtime::Scene& scene) {
     gdpr.mainText = main.Explanation;
     Object& question = main.Face->GetObject();
     MakeButton(scene, question, "Yes, personalise", {200, -220}, {480, 100}, true).OnClick.Add([&gdpr] { gdpr.onYesClick(); });
-    MakeButton(scene, question, "No, thanks", {-270, -220}, {340, 100}, false).OnClick.Add([&gdpr] { gdpr.onNoClick(); });
+    auto& no = MakeButton(scene, question, "No, thanks", {-270, -220}, {340, 100}, false);
+    no.OnClick.Add([&gdpr] { gdpr.onNoClick(); });
+    ModalPage(question).FirstSelected = &no;  // a key pressed without reading gives no consent
     if (!gdpr.PrivacyPolicyUrl.empty())
         MakeButton(scene, question, "Privacy policy", {0, -110}, {360, 64}, false).OnClick.Add([&gdpr] { gdpr.onPLClick(); });
     gdpr.yesPanel = &AnswerPage(scene, dialog, gdpr, "Thank you", "Adverts will be chosen to suit what you like.");

@@ -12,6 +12,7 @@
 #include "game/wrestler/WrestlerHealth.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/core/Object.h"
+#include "runtime/physics/Collider.h"
 #include "runtime/physics/RigidBody.h"
 #include "runtime/render/Material.h"
 #include "scenes/PartLook.h"
@@ -29,21 +30,6 @@ using runtime::Vector3;
 using namespace runtime::render;
 
 namespace {
-
-constexpr float GuardDrop = -0.5f;   // m, along the chest's up axis: a higher guard carries the idle
-                                     // fighter's weight ahead of its feet, and it creeps forward
-constexpr float MaxSpin = 25;        // rad/s: the engine's default of 7 would cap a punch at walking pace
-
-/// How much a blow to the part hurts; a low value also makes the part a good weapon, since the
-/// damage a hit deals grows with (1 − the hitting part's sensitivity). A blow sounds and bleeds
-/// once the hitting part's speed × 0.5 / its sensitivity passes 300: at 0.01 a hand must hit at
-/// 6 m/s, which a thrown punch reaches and a stray touch does not.
-float SensitivityOf(const std::string& part) {
-    if (part.rfind("Hand", 0) == 0) return 0.01f;
-    if (part == "Head") return 1.3f;
-    if (part.rfind("Foot", 0) == 0) return 0.05f;  // every step lands on the mat: stepping must not hurt
-    return 0.4f;
-}
 
 struct Palette {
     std::shared_ptr<Material> skin, shirt, trunks, gloves;
@@ -75,12 +61,18 @@ Wrestler& BuildFighter(const CharacterDefinition& character, const FighterSetup&
     wrestler.Name = setup.Name;
     wrestler.BodyParts = built.BodyParts;
     wrestler.PoseControl = built.PoseControl;
-    for (const auto& part : built.BodyParts->BodyParts) {
-        part->Owner = &wrestler;
-        part->DamageSensitivity = SensitivityOf(part->Name);
-        part->Body->SetMaxAngularVelocity(MaxSpin);
-        part->GetObject().SetLayer(setup.Layer);
-        AddPartLook(*part, MaterialFor(part->Name, palette));
+    const auto& parts = built.BodyParts->BodyParts;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        BodyPart& part = *parts[i];
+        const CharacterDefinition::Physique& tuning = character.Parts[i].Tuning;  // parts are in id order
+        part.Owner = &wrestler;
+        part.DamageSensitivity = tuning.DamageSensitivity;
+        part.Body->SetDrag(tuning.Drag);
+        part.Body->SetAngularDrag(tuning.AngularDrag);
+        part.Body->SetMaxAngularVelocity(tuning.MaxSpin);
+        for (const auto& collider : part.Colliders) collider->SetFriction(tuning.Friction);
+        part.GetObject().SetLayer(setup.Layer);
+        AddPartLook(part, MaterialFor(part.Name, palette));
     }
 
     auto& health = root.AddComponent<WrestlerHealth>();
@@ -91,12 +83,11 @@ Wrestler& BuildFighter(const CharacterDefinition& character, const FighterSetup&
     locomotion.Wrestler = &wrestler;
     wrestler.Locomotion = &locomotion;
     locomotion.Hips = &BodyOf(wrestler, "Hips");
+    locomotion.StandingHeight = character.SoleDepth();
     locomotion.Spine = &BodyOf(wrestler, "Spine");
     locomotion.Chest = &BodyOf(wrestler, "Chest");
-    // The guard frame sits below the chest, so the hands rise from the hips' side to a low guard
-    // instead of flinging up to the face, which would rock the whole body at the first step.
     Object& guard = Object::Create("ChestTarget", &locomotion.Chest->GetTransform());
-    guard.GetTransform().SetLocalPosition({0, 0, GuardDrop});
+    guard.GetTransform().SetLocalPosition(character.Guard);
     locomotion.ChestTarget = &guard;
     locomotion.LeftFoot = &BodyOf(wrestler, "Foot_L");
     locomotion.RightFoot = &BodyOf(wrestler, "Foot_R");

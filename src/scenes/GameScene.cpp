@@ -10,6 +10,7 @@
 #include "game/platform/PlatformBridge.h"
 #include "game/ragdoll/CharacterDefinition.h"
 #include "game/replay/ReplayManager.h"
+#include "game/settings/Preferences.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/Wrestler.h"
@@ -22,6 +23,7 @@
 #include "runtime/render/Light.h"
 #include "runtime/ui/Text.h"
 #include "scenes/AdsBuilder.h"
+#include "scenes/ArenaDefinition.h"
 #include "scenes/EffectsBuilder.h"
 #include "scenes/FighterBuilder.h"
 #include "scenes/MatchInterface.h"
@@ -32,15 +34,9 @@
 namespace Scenes {
 
 using runtime::Object;
-using runtime::input::KeyCode;
 using namespace Assets::Scripts;
 
 namespace {
-
-constexpr float StartDistance = 2.2f;  // each fighter's hips from the centre, m
-// A little above the usual 10: the head pull then carries most of the weight but not all of it,
-// so the fighters stand on their feet instead of bobbing up off them.
-constexpr runtime::Vector3 RingGravity{0, -11, 0};  // m/s²
 
 Object& BuildView(runtime::Scene& scene, bool renderFluid) {
     Object& camera = scene.CreateObject("Main Camera");
@@ -48,7 +44,9 @@ Object& BuildView(runtime::Scene& scene, bool renderFluid) {
     const runtime::Vector3 eye{0, 2.6f, -9.5f};
     camera.GetTransform().SetPosition(eye);
     camera.GetTransform().SetRotation(runtime::LookRotation(runtime::Vector3(0, 1.3f, 0) - eye));
-    camera.AddComponent<runtime::render::Camera>().FieldOfView = 50;
+    auto& lens = camera.AddComponent<runtime::render::Camera>();
+    lens.FieldOfView = 50;
+    lens.MinAspect = 16.0f / 9;  // a 4:3 screen still shows both fighters and the ropes
     AddEffectRenderer(scene, camera, renderFluid);
     Object& sun = scene.CreateObject("KeyLight");
     sun.GetTransform().SetRotation(runtime::Euler({58, 208, 0}));  // from behind the camera
@@ -75,9 +73,10 @@ void AddBot(Wrestler& driven, Wrestler& opponent, bool mirror) {
 }  // namespace
 
 void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
-    scene.CreateObject("ScenePhysics").AddComponent<ScenePhysics>().Gravity = RingGravity;
+    const ArenaDefinition arena = ArenaDefinition::Load(launch.Arena.empty() ? ArenaDefinition::Bundled() : launch.Arena);
+    scene.CreateObject("ScenePhysics").AddComponent<ScenePhysics>().Gravity = arena.Gravity;
     runtime::physics::Physics::IgnoreLayerCollision(GameLayers::Blood, GameLayers::Blood);
-    BuildRing(scene);
+    BuildRing(scene, arena);
     for (Object* o : scene.RootObjects())
         if (o->Name() == "ArenaFloor") o->AddComponent<DisqualificationTrigger>();
     Object& camera = BuildView(scene, launch.RenderFluid);
@@ -85,22 +84,27 @@ void BuildGame(runtime::Scene& scene, const GameLaunch& launch) {
     BuildBloodManager(scene);
 
     using Ragdolls::Engine::Physics::CharacterDefinition;
-    const CharacterDefinition character = CharacterDefinition::Load(CharacterDefinition::Bundled("wrestler"));
+    const CharacterDefinition character =
+        CharacterDefinition::Load(launch.Character.empty() ? CharacterDefinition::Bundled("wrestler") : launch.Character);
     const float hipsHeight = character.SoleDepth() + 0.02f;
     // A seeded nudge of the starting places, so that seeds play out differently.
     std::mt19937 random(launch.Seed);
     std::uniform_real_distribution<float> nudge(-0.08f, 0.08f);
     const auto jitter = [&] { return launch.Seed == 0 ? 0.0f : nudge(random); };
-    const runtime::Vector3 leftStart{-StartDistance + jitter(), hipsHeight, jitter()};
-    const runtime::Vector3 rightStart{StartDistance + jitter(), hipsHeight, jitter()};
+    const runtime::Vector3 leftStart{-arena.StartDistance + jitter(), hipsHeight, jitter()};
+    const runtime::Vector3 rightStart{arena.StartDistance + jitter(), hipsHeight, jitter()};
+    const KeyBindings keys = KeyBindings::Read();
+    const auto key = [&keys](KeyBindings::Side side, KeyBindings::Action action) { return keys.Get(side, action); };
     Wrestler& left = BuildFighter(character, {.Name = "Red", .Position = leftStart, .Facing = {1, 0, 0},
                                               .Layer = GameLayers::LeftFighter, .Main = {0.85f, 0.12f, 0.10f, 1},
-                                              .Dark = {0.45f, 0.05f, 0.05f, 1}, .Forward = KeyCode::D, .Back = KeyCode::A,
-                                              .Attack = KeyCode::S});
+                                              .Dark = {0.45f, 0.05f, 0.05f, 1}, .Forward = key(KeyBindings::Red, KeyBindings::Forward),
+                                              .Back = key(KeyBindings::Red, KeyBindings::Back),
+                                              .Attack = key(KeyBindings::Red, KeyBindings::Attack)});
     Wrestler& right = BuildFighter(character, {.Name = "Blue", .Position = rightStart, .Facing = {-1, 0, 0},
                                                .Layer = GameLayers::RightFighter, .Main = {0.12f, 0.3f, 0.85f, 1},
-                                               .Dark = {0.05f, 0.1f, 0.4f, 1}, .Forward = KeyCode::LeftArrow,
-                                               .Back = KeyCode::RightArrow, .Attack = KeyCode::DownArrow});
+                                               .Dark = {0.05f, 0.1f, 0.4f, 1}, .Forward = key(KeyBindings::Blue, KeyBindings::Forward),
+                                               .Back = key(KeyBindings::Blue, KeyBindings::Back),
+                                               .Attack = key(KeyBindings::Blue, KeyBindings::Attack)});
     MakeOpponents(left, right);
     if (Bot::Enabled || launch.BotVsBot) AddBot(right, left, false);
     if (launch.BotVsBot) AddBot(left, right, true);

@@ -4,6 +4,7 @@
 #include "game/platform/BackupConsent.h"
 #include "runtime/core/Object.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/FocusScope.h"
 #include "runtime/ui/Text.h"
 #include "scenes/MenuKit.h"
 
@@ -30,7 +31,10 @@ void BuildGdpr(runtime::Scene& scene) {
     auto& text = Label(scene, panel, Explanation, 36, Muted, TextAnchor::UpperLeft, {0, 1}, {1, 1}, {90, -520}, {-90, -190});
     text.SetWrap(true);
     MakeButton(scene, panel, "Accept", {170, -260}, {420, 100}, true).OnClick.Add([&consent] { consent.Answer(true); });
-    MakeButton(scene, panel, "Not now", {-270, -260}, {340, 100}, false).OnClick.Add([&consent] { consent.Answer(false); });
+    auto& decline = MakeButton(scene, panel, "Not now", {-270, -260}, {340, 100}, false);
+    decline.OnClick.Add([&consent] { consent.Answer(false); });
+    // A key pressed without reading gives no consent.
+    panel.AddComponent<runtime::ui::FocusScope>().FirstSelected = &decline;
     scene.CreateObject("SceneData").AddComponent<Ragdolls::Engine::SceneManagement::SceneData>().Check();
 }
 

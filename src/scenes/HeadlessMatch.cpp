@@ -1,7 +1,6 @@
 #include "scenes/HeadlessMatch.h"
 
 #include "game/match/GameUI.h"
-#include "game/ragdoll/PuppetBodyParts.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayManager.h"
 #include "game/replay/ReplayOpener.h"
@@ -12,13 +11,15 @@
 #include "runtime/core/Object.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/core/Time.h"
-#include "runtime/input/Input.h"
 #include "runtime/physics/RigidBody.h"
 #include "runtime/storage/Json.h"
 #include "scenes/MatchProbe.h"
 
 #include <fmt/format.h>
 
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace Scenes {
@@ -66,18 +67,26 @@ void ApplyDismemberThreshold(runtime::Application& app, const HeadlessMatchOptio
     SettingsManager::OnDismemberChanged.Raise(options.DismemberThreshold);
 }
 
-// Only the left fighter walks: the other stands, so the walk is measured on its own. Its key goes
-// down once its controls run (its centre of mass has been computed), since a press made before
-// that is never seen and a walk counts key transitions.
-void HoldWalkKey(const HeadlessMatchOptions& options) {
+// The walk drives and the scripted player play the left fighter; whoever drives the other (a
+// bot, or nobody) is the scene's business.
+void AttachPlayer(const HeadlessMatchOptions& options) {
+    using Control = HeadlessMatchOptions::Control;
+    if (options.Drive != Control::Forward && options.Drive != Control::Back && options.Drive != Control::Player) return;
     Wrestler* left = nullptr;
     for (Wrestler* w : runtime::Object::FindObjectsOfType<Wrestler>())
         if (!left || w->Locomotion->Hips->Position().x < left->Locomotion->Hips->Position().x) left = w;
     if (!left) return;
-    FramesUntil(options, BootstrapFrames, [left] { return glm::length(left->BodyParts->CenterOfMass) > 1e-5f; });
-    const auto& locomotion = *left->Locomotion;
-    runtime::input::Input::InjectKeyDown(options.Drive == HeadlessMatchOptions::Control::Forward ? locomotion.WalkForward
-                                                                                                 : locomotion.WalkBack);
+    auto& player = runtime::Object::Create("ScriptedPlayer").AddComponent<ScriptedPlayer>();
+    player.Fighter = left;
+    player.Plan = options.Drive == Control::Player ? options.Plan
+                  : options.Drive == Control::Forward ? PlayerPlan{.Walking = PlayerPlan::Walk::Forward}
+                                                      : PlayerPlan{.Walking = PlayerPlan::Walk::Back};
+}
+
+MatchProbe& AttachProbe(const HeadlessMatchOptions& options) {
+    auto& probe = runtime::Object::Create("MatchProbe").AddComponent<MatchProbe>();
+    probe.TrackInterval = options.TrackInterval;
+    return probe;
 }
 
 }  // namespace
@@ -86,12 +95,11 @@ std::string RunHeadlessMatch(const HeadlessMatchOptions& options) {
     auto& app = runtime::Application::Instance();
     runtime::SceneManager::LoadScene("Game");
     app.Frame(options.FrameTime);  // the scene loads at the end of this frame
-    auto& probe = runtime::Object::Create("MatchProbe").AddComponent<MatchProbe>();
+    MatchProbe& probe = AttachProbe(options);
+    AttachPlayer(options);
     ReplayManager& replay = AwaitReplayManager(app, options.FrameTime);
     replay.StartRecording();  // the match controller restarts it at its own start
     if (options.DismemberThreshold > 0) ApplyDismemberThreshold(app, options);
-    if (options.Drive == HeadlessMatchOptions::Control::Forward || options.Drive == HeadlessMatchOptions::Control::Back)
-        HoldWalkKey(options);
     const double start = runtime::Time::GameTime();
     while (runtime::Time::GameTime() - start < options.Seconds && !probe.AnyFailed() && !app.QuitRequested())
         app.Frame(options.FrameTime);
@@ -100,12 +108,17 @@ std::string RunHeadlessMatch(const HeadlessMatchOptions& options) {
 }
 
 std::string RunHeadlessReplay(const std::string& path, float frameTime) {
-    Assets::Scripts::ReplayOpener::Create(Assets::Scripts::ReplayFile::Load(path));
+    const auto refused = std::make_shared<std::optional<std::string>>();
+    Assets::Scripts::ReplayOpener::Create(Assets::Scripts::ReplayFile::Load(path),
+                                          [refused](const std::string& reason) { *refused = reason; });
     auto& app = runtime::Application::Instance();
     runtime::SceneManager::LoadScene("Game");
     app.Frame(frameTime);
     ReplayManager& manager = AwaitReplayManager(app, frameTime);
-    for (long i = 0; i < BootstrapFrames && !manager.Play; ++i) app.Frame(frameTime);
+    for (long i = 0; i < BootstrapFrames && !manager.Play && !*refused; ++i) app.Frame(frameTime);
+    // Never the live round reported as if it were the file.
+    if (*refused) throw Assets::Scripts::ReplayFileError(fmt::format("replay {}: {}", path, **refused));
+    if (!manager.Play) throw std::runtime_error(fmt::format("replay {}: the match scene never opened it", path));
     manager.LoopReplay = false;  // once through, then it holds at the last frame
     const std::size_t frames = manager.ActiveReplay.FrameCount();
     // Generous: game speed and late frames make playback slower than one frame per rendered frame.
@@ -149,7 +162,9 @@ void RunHeadlessRounds(const HeadlessMatchOptions& options, int rounds, const st
         if (!FramesUntil(options, MaxBootstrapFrames, [&] { return GameUI::Instance && !previous; })) break;
         GameUI& game = *GameUI::Instance;
         previous = &game;
-        auto& probe = runtime::Object::Create("MatchProbe").AddComponent<MatchProbe>();
+        MatchProbe& probe = AttachProbe(options);
+        AttachPlayer(options);
+        if (options.DismemberThreshold > 0) ApplyDismemberThreshold(app, options);
         winner = nullptr;
         game.OnWinnerDetermined.Add([&winner](Wrestler* w) { winner = w; });
         const double start = runtime::Time::GameTime();

@@ -1,8 +1,9 @@
 #pragma once
 // A match run without a window for tuning and tests: the "Game" scene with no input, with the
-// left fighter holding its forward or its back key, or with a bot on each side, until a fighter
-// fails or time runs out.
+// left fighter holding its forward or its back key or played by a script, or with a bot on each
+// side, until a fighter fails or time runs out.
 #include "runtime/storage/Json.h"
+#include "scenes/ScriptedPlayer.h"
 
 #include <functional>
 #include <string>
@@ -16,21 +17,25 @@ namespace Scenes {
 class MatchProbe;
 
 struct HeadlessMatchOptions {
-    enum class Control { Idle, Forward, Back, BotVsBot };
+    /// Forward and Back hold the left fighter's walk key; Player plays it by `Plan`.
+    enum class Control { Idle, Forward, Back, BotVsBot, Player };
     unsigned Seed = 1;
     Control Drive = Control::Idle;
+    PlayerPlan Plan = {};
     double Seconds = 60;          ///< of game time
     float FrameTime = 1.0f / 60;  ///< s
     std::string SaveReplay = {};  ///< when set, the round's replay (of several, the last's) is written here
     /// When above 0, the settings' dismemberment threshold (N/kg) is set to it once the round is
     /// up, as the settings slider sets it.
     float DismemberThreshold = 0;
+    float TrackInterval = 0;  ///< when above 0, each fighter's track is reported, sampled this often, s
 };
 
 /// Runs the match in the live (headless) application; returns its one-line JSON report.
 std::string RunHeadlessMatch(const HeadlessMatchOptions& options);
 /// Plays the replay file through once in the "Game" scene; returns its one-line JSON report.
-/// Throws ReplayFileError, before the scene loads, for a file it cannot read.
+/// Throws ReplayFileError for a file it cannot read (before the scene loads) or that the scene
+/// refuses to show.
 std::string RunHeadlessReplay(const std::string& path, float frameTime = 0.01f);
 
 struct RoundResult {

@@ -1,6 +1,7 @@
 #include "scenes/HeadlessNetMatch.h"
 
 #include "game/match/GameUI.h"
+#include "game/multiplayer/HostWatch.h"
 #include "game/multiplayer/NetworkPlayer.h"
 #include "game/multiplayer/NetworkSetup.h"
 #include "game/wrestler/Bot.h"
@@ -15,6 +16,7 @@
 #include "runtime/net/NetworkManager.h"
 #include "scenes/HeadlessMatch.h"
 #include "scenes/MatchProbe.h"
+#include "scenes/NetPlayProbe.h"
 
 #include <fmt/format.h>
 
@@ -22,6 +24,7 @@
 #include <charconv>
 #include <cmath>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -120,10 +123,8 @@ void StartNetwork(const HeadlessNetOptions& options) {
 }
 
 void DriveOwnFighter(GameUI& game) {
-    auto& bot = game.LeftWrestler->GetObject().AddComponent<Assets::Scripts::Bot>();
-    bot.Wrestler = game.LeftWrestler;
-    bot.Opponent = game.RightWrestler;
-    bot.MirrorWalk = true;  // every device shows its own fighter on the left, at the smaller x
+    // Every device shows its own fighter on the left, at the smaller x.
+    game.LeftWrestler->GetObject().AddComponent<Assets::Scripts::Bot>(*game.LeftWrestler, *game.RightWrestler, true);
 }
 
 }  // namespace
@@ -140,10 +141,34 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
     // The wire totals over the rounds played, read while still connected.
     runtime::net::TransportTraffic trafficStart, trafficEnd;
     auto playStart = std::chrono::steady_clock::now(), playEnd = playStart;
+    runtime::Object& watcher = runtime::Object::Create("NetPlayProbe");
+    runtime::Object::DontDestroyOnLoad(watcher);
+    const auto& netPlay = watcher.AddComponent<NetPlayProbe>();
+    std::optional<runtime::net::DisconnectReason> hostLost;
+    const runtime::EventHandle onHostLost =
+        network.OnClientDisconnect.Add([&](runtime::net::DisconnectReason reason) { hostLost = reason; });
+    // Whichever way this returns, the manager outlives the flag the handler sets.
+    const struct Unsubscribe {
+        runtime::net::NetworkManager& Network;
+        runtime::EventHandle Handle;
+        ~Unsubscribe() { Network.OnClientDisconnect.Remove(Handle); }
+    } unsubscribe{network, onHostLost};
     for (int round = 1; round <= options.Rounds && !otherSideGone; ++round) {
-        const auto roundUp = [&] { return GameUI::Instance && GameUI::Instance != previous.Get() && OtherPlayer(network); };
-        if (!frames.Until(options.WaitSeconds, roundUp))
+        const auto roundUp = [&] {
+            return hostLost || (GameUI::Instance && GameUI::Instance != previous.Get() && OtherPlayer(network));
+        };
+        if (!frames.Until(options.WaitSeconds, roundUp) && !hostLost)
             throw std::runtime_error(options.Host ? "no player joined" : "could not join the host's match");
+        // A host that cannot be reached (learnt at the connection's timeout), turns this client
+        // away, or goes before the round is up: said as the menu would.
+        if (hostLost && round == 1)
+            throw std::runtime_error(*hostLost == runtime::net::DisconnectReason::TimedOut
+                                         ? fmt::format("could not reach the host at {}:{}", options.Address, options.Port)
+                                         : Assets::Scripts::HostWatch::Message(*hostLost));
+        if (hostLost) {
+            otherSideGone = true;
+            break;
+        }
         GameUI& game = *GameUI::Instance;
         previous = &game;
         if (round == 1) {
@@ -153,7 +178,7 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
         DriveOwnFighter(game);
         auto& probe = runtime::Object::Create("MatchProbe").AddComponent<MatchProbe>();
         bool movedOn = false;  // a client's undecided round ends when the host moves on
-        game.OnNewRound.Add([&movedOn] { movedOn = true; });
+        const runtime::EventHandle onNewRound = game.OnNewRound.Add([&movedOn] { movedOn = true; });
         const double start = runtime::Time::GameTime();
         const auto roundOver = [&] {
             otherSideGone = !OtherPlayer(network);
@@ -161,6 +186,8 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
             return GameUI::WinnerDetermined || otherSideGone || movedOn || (options.Host && timedOut);
         };
         frames.Until(1e9, roundOver);
+        // The host's next round may come after this round's report: it must not reach a gone flag.
+        if (previous) previous->OnNewRound.Remove(onNewRound);
         const double seconds = runtime::Time::GameTime() - start;
         if (!otherSideGone) {
             trafficEnd = network.Traffic();
@@ -188,7 +215,10 @@ void RunHeadlessNetMatch(const HeadlessNetOptions& options, const std::function<
                              {"undecided", undecided},
                              {"other_side_left", otherSideGone},
                              {"sent_bytes_per_s", perSecond(trafficEnd.SentBytes, trafficStart.SentBytes)},
-                             {"received_bytes_per_s", perSecond(trafficEnd.ReceivedBytes, trafficStart.ReceivedBytes)}};
+                             {"received_bytes_per_s", perSecond(trafficEnd.ReceivedBytes, trafficStart.ReceivedBytes)},
+                             {"seconds", wall}};
+    summary.update(netPlay.Report());
+    runtime::Object::Destroy(&watcher);
     emit(summary.dump());
     // A parting frame or two lets the other side hear the disconnect rather than time out.
     network.Stop();

@@ -4,8 +4,8 @@
 #include "runtime/core/Object.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/FocusScope.h"
 #include "runtime/ui/Image.h"
-#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
 #include "scenes/MenuKit.h"
 
@@ -96,12 +96,16 @@ void Countdown(runtime::Scene& scene, Object& advert, Assets::Scripts::CustomAd&
     Label(scene, timer, "Close in", 36, Ink, TextAnchor::MiddleLeft, {0, 0}, {1, 1}, {44, 0}, {0, 0});
     ad.AdTimerText = &Label(scene, timer, "5", 44, Ink, TextAnchor::MiddleRight, {0, 0}, {1, 1}, {0, 0}, {-48, 0});
     ad.AdTimerText->SetBold(true);
-    auto& close = MakeButton(scene, advert, "Close  ×", {0, 0}, max - min, false);
-    close.GetObject().GetComponent<runtime::ui::RectTransform>()->Place({1, 1}, {1, 1}, min, max);
+    auto& close = MakeButton(scene, advert, "Close  ×", (min + max) / 2.0f, max - min, false, {1, 1});
     close.OnClick.Add([panel = runtime::Ref<Object>(&advert)] {
         if (panel) panel->SetActive(false);
     });
     ad.CloseButton = &close.GetObject();
+    // Up, it holds every key; once the countdown ends the back key closes it.
+    auto& scope = advert.AddComponent<runtime::ui::FocusScope>();
+    scope.Priority = AdvertSortingOrder;
+    scope.Modal = true;
+    scope.CancelButton = &close;
 }
 
 }  // namespace

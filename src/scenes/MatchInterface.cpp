@@ -3,8 +3,10 @@
 #include "game/match/ButtonShaper.h"
 #include "game/match/GameCamera.h"
 #include "game/match/GameUI.h"
+#include "game/match/TouchControls.h"
 #include "game/replay/ReplayOverlay.h"
 #include "game/replay/SaveReplayButton.h"
+#include "game/replay/VideoExport.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/Bot.h"
 #include "game/wrestler/GamepadKeys.h"
@@ -15,9 +17,9 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasGroup.h"
-#include "runtime/ui/CanvasScaler.h"
 #include "runtime/ui/EventSystem.h"
 #include "runtime/ui/EventTrigger.h"
+#include "runtime/ui/FocusScope.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
@@ -148,6 +150,16 @@ void BuildFighterKeys(Layout& ui, Object& controls, KeyEmulation& emulation, con
     BuildKeyButton(ui, controls, emulation, keys.AttackKey, "HIT", side.Team, attackCorner, attackX);
 }
 
+/// A set of on-screen fighter buttons: up only while the screen is touched, and hidden until
+/// the controller has chosen the set for the mode, so that the two never show together.
+Object& TouchButtons(Layout& ui, Object& content, const char* name) {
+    Object& set = ui.Stretch(content, name, {0, 0}, {1, 1});
+    set.AddComponent<CanvasGroup>();
+    set.AddComponent<Assets::Scripts::TouchControls>();
+    set.SetActive(false);
+    return set;
+}
+
 /// Controllers: the first drives the left fighter and the second the right; with one fighter
 /// played on this screen, any controller drives it.
 void BuildGamepads(runtime::Scene& scene, KeyEmulation& emulation, const MatchSide& left, const MatchSide& right) {
@@ -170,6 +182,7 @@ void BuildGamepads(runtime::Scene& scene, KeyEmulation& emulation, const MatchSi
 void BuildSettingsMenu(runtime::Scene& scene, Layout& ui, Object& hud, GameUI& game) {
     Object& menu = ui.Stretch(hud, "SettingsMenu", {0, 0}, {1, 1});
     Layout::Fill(menu, Dim, 0, true);
+    menu.AddComponent<FocusScope>();
     Object& panel = BuildSettingsPanel(scene, menu).GetObject();
     MenuKit::MakeButton(scene, panel, "Back", {0, -370}, {300, 90}, false).OnClick.Add([owner = runtime::Ref<GameUI>(&game)] {
         if (owner) owner->Settings();
@@ -191,6 +204,7 @@ void BuildReplayScreen(Layout& ui, Object& parent, GameUI& game) {
     Object& screen = ui.Stretch(parent, "ReplayScreen", {0, 0}, {1, 1});
     game.ReplayScreen = &screen.AddComponent<CanvasGroup>();
     auto& overlay = screen.AddComponent<Assets::Scripts::ReplayOverlay>();
+    screen.AddComponent<FocusScope>();
 
     // First, so that every control of the screen lies above it.
     Object& zone = ui.Stretch(screen, "ReplayControlZone", {0, 0}, {1, 1});
@@ -238,10 +252,8 @@ void BuildReplayScreen(Layout& ui, Object& parent, GameUI& game) {
 GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide right, Assets::Scripts::GameCamera& camera) {
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
     Layout ui(scene);
-    Object& hud = scene.CreateObject("MatchInterface");
-    hud.AddComponent<RectTransform>();
-    hud.AddComponent<Canvas>().SortingOrder = 1;
-    hud.AddComponent<CanvasScaler>().ReferenceResolution = {1920, 1080};
+    Object& hud = MenuKit::ScreenCanvas(scene, "MatchInterface");
+    hud.GetComponent<Canvas>()->SortingOrder = 1;
     auto& game = scene.CreateObject("GameUI").AddComponent<GameUI>();
     game.LeftWrestler = left.Fighter;
     game.RightWrestler = right.Fighter;
@@ -259,10 +271,10 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
 
     // On the canvas, not the content: Start on a pad still closes the settings panel that hides it.
     auto& emulation = hud.AddComponent<KeyEmulation>();
-    Object& two = ui.Stretch(content, "TwoPlayerControls", {0, 0}, {1, 1});
+    Object& two = TouchButtons(ui, content, "TwoPlayerControls");
     BuildFighterKeys(ui, two, emulation, left, true, true);
     BuildFighterKeys(ui, two, emulation, right, false, false);
-    Object& single = ui.Stretch(content, "SinglePlayerControls", {0, 0}, {1, 1});
+    Object& single = TouchButtons(ui, content, "SinglePlayerControls");
     BuildFighterKeys(ui, single, emulation, left, true, false);
     game.TwoPlayerControls = &two;
     game.SinglePlayerControls = &single;
@@ -272,6 +284,7 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
 
     Object& pause = ui.Stretch(content, "PauseMenu", {0, 0}, {1, 1});
     Layout::Fill(pause, Dim, 0, true);  // the dimmed match takes no clicks
+    pause.AddComponent<FocusScope>().Priority = 1;  // over the replay a network client pauses
     Object& pausePanel = BuildMenuPanel(ui, pause, "Panel");
     game.PauseButtons.emplace_back(&ui.PushButton(pausePanel, "Resume", "Resume", Accent, {0.5f, 0.5f}, {-395, -55}, {-135, 55}));
     game.SettingsButton = &ui.PushButton(pausePanel, "Settings", "Settings", Secondary, {0.5f, 0.5f}, {-115, -55}, {115, 55});
@@ -279,12 +292,18 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     pause.SetActive(false);
     game.PauseMenu = &pause;
 
-    Object& end = BuildMenuPanel(ui, content, "EndMenu", 560);
-    game.ContinueButton = &ui.PushButton(end, "NextRound", "Next round", Accent, {0.5f, 0.5f}, {-535, -55}, {-275, 55});
-    game.ReplayButton = &ui.PushButton(end, "Replay", "Replay", Secondary, {0.5f, 0.5f}, {-255, -55}, {-25, 55});
-    ui.PushButton(end, "SaveReplay", "Save replay", Secondary, {0.5f, 0.5f}, {-5, -55}, {275, 55})
+    Object& end = BuildMenuPanel(ui, content, "EndMenu", 695);
+    end.AddComponent<FocusScope>();
+    game.ContinueButton = &ui.PushButton(end, "NextRound", "Next round", Accent, {0.5f, 0.5f}, {-670, -55}, {-410, 55});
+    game.ReplayButton = &ui.PushButton(end, "Replay", "Replay", Secondary, {0.5f, 0.5f}, {-390, -55}, {-170, 55});
+    ui.PushButton(end, "SaveReplay", "Save replay", Secondary, {0.5f, 0.5f}, {-150, -55}, {120, 55})
         .OnClick.Add([] { Assets::Scripts::SaveReplayButton::OnClick(); });
-    game.MenuButtons.emplace_back(&ui.PushButton(end, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {295, -55}, {535, 55}));
+    Button& saveVideo = ui.PushButton(end, "SaveVideo", Assets::Scripts::VideoExport::ButtonLabel.data(), Secondary,
+                                      {0.5f, 0.5f}, {140, -55}, {430, 55});
+    saveVideo.OnClick.Add([label = runtime::Ref<Text>(saveVideo.GetObject().GetComponentInChildren<Text>())] {
+        Assets::Scripts::VideoExport::Instance().Start(label.Get());
+    });
+    game.MenuButtons.emplace_back(&ui.PushButton(end, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {450, -55}, {670, 55}));
     end.SetActive(false);
     game.EndMenu = &end;
 

@@ -13,6 +13,7 @@ namespace Scenes {
 
 namespace {
 
+using Assets::Scripts::FallCause;
 using Assets::Scripts::GameUI;
 
 /// Does `Action` to the match controller `Delay` seconds of real time after the round is up.
@@ -46,7 +47,7 @@ void BuildDemo(runtime::Scene& scene, float delay, std::function<void(GameUI& ga
 }  // namespace
 
 void BuildMatchEndDemo(runtime::Scene& scene) {
-    BuildDemo(scene, 0, [](GameUI& game) { game.LeftWrestler->Locomotion->Fail(); });
+    BuildDemo(scene, 0, [](GameUI& game) { game.LeftWrestler->Locomotion->Fail(FallCause::Boundary); });
 }
 
 void BuildMatchSettingsDemo(runtime::Scene& scene) {
@@ -61,7 +62,7 @@ void BuildAdvertDemo(runtime::Scene& scene) {
     // A long stretch of play counted as the round starts, so its end brings an advert.
     BuildDemo(scene, 0, [](GameUI& game) {
         Assets::Scripts::GameAds::TimeSinceLastAd = 600;
-        game.LeftWrestler->Locomotion->Fail();
+        game.LeftWrestler->Locomotion->Fail(FallCause::Boundary);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/CanvasScaler.h"
 #include "runtime/ui/EventSystem.h"
+#include "runtime/ui/FocusScope.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Slider.h"
@@ -27,7 +28,8 @@ Object& BackdropCamera(runtime::Scene& scene) {
     auto& camera = eye.AddComponent<runtime::render::Camera>();
     camera.ClearFlags = runtime::render::CameraClearFlags::SolidColor;
     camera.BackgroundColor = Backdrop;
-    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    // Outside a match Start has nothing to pause, so on a controller it works as A does.
+    scene.CreateObject("EventSystem").AddComponent<EventSystem>().Focus().StartSubmits = true;
     return eye;
 }
 
@@ -61,7 +63,9 @@ Object& ScreenCanvas(runtime::Scene& scene, const char* name) {
     Object& root = scene.CreateObject(name);
     root.AddComponent<RectTransform>();
     root.AddComponent<Canvas>();
-    root.AddComponent<CanvasScaler>().ReferenceResolution = {1920, 1080};
+    auto& scaler = root.AddComponent<CanvasScaler>();
+    scaler.ReferenceResolution = {1920, 1080};
+    scaler.Mode = ScreenMatchMode::Expand;  // the layouts hold on 4:3 and on ultra-wide screens
     return root;
 }
 
@@ -70,6 +74,7 @@ Object& WorldScreen(runtime::Scene& scene, const char* name, runtime::Vector3 po
     auto& rect = screen.AddComponent<RectTransform>();
     screen.AddComponent<Canvas>().Mode = RenderMode::WorldSpace;
     screen.AddComponent<CanvasGroup>();
+    screen.AddComponent<FocusScope>();
     screen.GetTransform().SetPosition(position);
     screen.GetTransform().SetRotation(runtime::Euler({0, yaw, 0}));
     screen.GetTransform().SetLocalScale(glm::vec3(0.004f));
@@ -90,8 +95,8 @@ Object& Panel(runtime::Scene& scene, Object& parent, Vector2 size, const std::st
 }
 
 Button& MakeButton(runtime::Scene& scene, Object& parent, const std::string& caption, Vector2 centre, Vector2 size,
-                   bool primary) {
-    Object& o = Element(scene, "Button", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, centre - size / 2.0f, centre + size / 2.0f);
+                   bool primary, Vector2 anchor) {
+    Object& o = Element(scene, "Button", parent, anchor, anchor, centre - size / 2.0f, centre + size / 2.0f);
     auto& face = Shape(o, primary ? Accent : Quiet, size.y / 2);
     face.RaycastTarget = true;
     auto& button = o.AddComponent<Button>();
@@ -110,11 +115,13 @@ Button& MakeButton(runtime::Scene& scene, Object& parent, const std::string& cap
 }
 
 Slider& SliderRow(runtime::Scene& scene, Object& panel, float y, const std::string& caption, float min, float max,
-                  Text*& display) {
+                  Text*& display, float displayWidth) {
     Label(scene, panel, caption, 34, Ink, TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {70, y - 30}, {520, y + 30});
-    display = &Label(scene, panel, "", 34, Muted, TextAnchor::MiddleRight, {1, 1}, {1, 1}, {-200, y - 30}, {-70, y + 30});
+    display = &Label(scene, panel, "", 34, Muted, TextAnchor::MiddleRight, {1, 1}, {1, 1}, {-70 - displayWidth, y - 30},
+                     {-70, y + 30});
     display->SetBold(true);
-    Object& o = Element(scene, "Slider", panel, {0, 1}, {1, 1}, {540, y - 12}, {-230, y + 12});
+    display->SetWrap(false);
+    Object& o = Element(scene, "Slider", panel, {0, 1}, {1, 1}, {540, y - 12}, {-100 - displayWidth, y + 12});
     auto& track = Shape(o, Track, 12);
     track.RaycastTarget = true;
     auto& slider = o.AddComponent<Slider>();

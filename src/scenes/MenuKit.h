@@ -26,7 +26,8 @@ inline const runtime::Color Quiet{0.2f, 0.23f, 0.3f, 1};
 inline const runtime::Color Ink{0.95f, 0.95f, 0.97f, 1};
 inline const runtime::Color Muted{0.63f, 0.66f, 0.74f, 1};
 
-/// The "Main Camera" clearing to the backdrop colour, with an event system for the pointer.
+/// The "Main Camera" clearing to the backdrop colour, with an event system for the pointer,
+/// the keys and the controllers.
 runtime::Object& BackdropCamera(runtime::Scene& scene);
 /// A child element stretched between the anchors with these offsets (canvas units).
 runtime::Object& Element(runtime::Scene& scene, const char* name, runtime::Object& parent, runtime::Vector2 anchorMin,
@@ -38,19 +39,22 @@ runtime::ui::Text& Label(runtime::Scene& scene, runtime::Object& parent, const s
                          runtime::Color color, runtime::ui::TextAnchor align, runtime::Vector2 anchorMin = {0, 0},
                          runtime::Vector2 anchorMax = {1, 1}, runtime::Vector2 offsetMin = {0, 0},
                          runtime::Vector2 offsetMax = {0, 0});
-/// A screen canvas scaled from 1920 × 1080.
+/// A screen canvas scaled from 1920 × 1080, never smaller than that in canvas units.
 runtime::Object& ScreenCanvas(runtime::Scene& scene, const char* name);
 /// A world canvas 1000 units high, 4 m tall, standing at `position` and turned `yaw` degrees;
-/// it carries a CanvasGroup.
+/// it carries a CanvasGroup and a FocusScope.
 runtime::Object& WorldScreen(runtime::Scene& scene, const char* name, runtime::Vector3 position, float yaw);
 /// A bordered panel centred in `parent`, `size` canvas units, with a bold title on top.
 runtime::Object& Panel(runtime::Scene& scene, runtime::Object& parent, runtime::Vector2 size, const std::string& title);
-/// A button centred at `centre` (canvas units from the parent's centre).
+/// A button centred at `centre` (canvas units from the parent's point `anchor`, by default its
+/// centre).
 runtime::ui::Button& MakeButton(runtime::Scene& scene, runtime::Object& parent, const std::string& caption,
-                                runtime::Vector2 centre, runtime::Vector2 size, bool primary);
-/// A caption, a slider over [min, max] and its value display, in a row at height `y` from the top.
+                                runtime::Vector2 centre, runtime::Vector2 size, bool primary,
+                                runtime::Vector2 anchor = {0.5f, 0.5f});
+/// A caption, a slider over [min, max] and its value display (`displayWidth` canvas units
+/// wide), in a row at height `y` from the top.
 runtime::ui::Slider& SliderRow(runtime::Scene& scene, runtime::Object& panel, float y, const std::string& caption,
-                               float min, float max, runtime::ui::Text*& display);
+                               float min, float max, runtime::ui::Text*& display, float displayWidth = 130);
 /// A caption and an on/off box in a row at height `y` from the top.
 runtime::ui::Toggle& ToggleRow(runtime::Scene& scene, runtime::Object& panel, float y, const std::string& caption);
 

@@ -4,6 +4,7 @@
 #include "game/match/ApplicationCommands.h"
 #include "game/match/CrossplatformSetup.h"
 #include "game/match/MenuCamera.h"
+#include "game/settings/KeyRebinder.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/BotSetup.h"
 #include "runtime/core/Object.h"
@@ -11,6 +12,7 @@
 #include "runtime/render/Light.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/FocusScope.h"
 #include "runtime/ui/Text.h"
 #include "scenes/AdsBuilder.h"
 #include "scenes/EffectsBuilder.h"
@@ -18,6 +20,8 @@
 #include "scenes/NetworkScreen.h"
 #include "scenes/RingBuilder.h"
 #include "scenes/SettingsPanel.h"
+
+#include <fmt/format.h>
 
 namespace Scenes {
 
@@ -45,6 +49,21 @@ constexpr Placement Placements[] = {
     {"PrivacyScreen", {0, 7.5f, 6}, 180},
 };
 enum Screen { Main, Mode, Settings, Network, HowTo, Quit, Privacy };
+
+/// The fighters' keys as bound now, the pause, the controllers and the menus, for a Controls box.
+std::string ControlsText(const Assets::Scripts::KeyBindings& keys) {
+    using Assets::Scripts::KeyBindings;
+    const auto side = [&](KeyBindings::Side s, const char* colour) {
+        return fmt::format("<color={}>{}</color>   forward {}   back {}   attack {}", colour, KeyBindings::SideName(s),
+                           KeyBindings::DisplayName(keys.Get(s, KeyBindings::Forward)),
+                           KeyBindings::DisplayName(keys.Get(s, KeyBindings::Back)),
+                           KeyBindings::DisplayName(keys.Get(s, KeyBindings::Attack)));
+    };
+    return fmt::format("{}\n\n{}\n\nEscape or Start pauses the match\n"
+                       "<color=#f2c14e>Controllers</color>  first Red, second Blue:\nstick or d-pad walks, A attacks\n\n"
+                       "Menus  arrows or d-pad move, Enter or A chooses, Escape or B goes back",
+                       side(KeyBindings::Red, "#ff5a4a"), side(KeyBindings::Blue, "#5a8cff"));
+}
 
 class MenuBuilder {
 public:
@@ -111,14 +130,19 @@ public:
                               centre + Vector2(340, 200));
         Shape(box, {0.06f, 0.07f, 0.1f, 0.9f}, 28);
         Label(_scene, box, "Controls", 40, Ink, TextAnchor::UpperLeft, {0, 1}, {1, 1}, {36, -80}, {-36, -24}).SetBold(true);
-        Label(_scene, box,
-              "<color=#ff5a4a>Red, left</color>\nD forward    A back    S attack\n\n"
-              "<color=#5a8cff>Blue, right</color>\nLeft arrow forward\nRight arrow back    Down arrow attack\n\n"
-              "Escape or Start pauses the match\n"
-              "<color=#f2c14e>Controllers</color>  first Red, second Blue:\nstick or d-pad walks, A attacks",
-              32, Muted, TextAnchor::UpperLeft, {0, 0}, {1, 1}, {36, 24}, {-36, -96});
+        _controls.emplace_back(&Label(_scene, box, ControlsText(Assets::Scripts::KeyBindings::Read()), 32, Muted,
+                                      TextAnchor::UpperLeft, {0, 0}, {1, 1}, {36, 24}, {-36, -96}));
         _desktopOnly.emplace_back(&box);
         return box;
+    }
+
+    /// The key lists follow a change made on the settings screen.
+    void FollowKeyChanges(Object& settingsScreen) {
+        auto* rebinder = settingsScreen.GetComponentInChildren<Assets::Scripts::KeyRebinder>(true);
+        rebinder->OnChanged.Add([texts = _controls](const Assets::Scripts::KeyBindings& keys) {
+            for (const auto& text : texts)
+                if (text) text->SetText(ControlsText(keys));
+        });
     }
 
     /// Keys on a desktop, on-screen buttons on a phone.
@@ -129,8 +153,10 @@ public:
         setup.Platforms.push_back({{RuntimePlatform::Android, RuntimePlatform::IPhonePlayer}, _phoneOnly, {}, {}});
     }
 
-    void SettingsScreen() {
-        Back(BuildSettingsPanel(_scene, AddScreen(Settings)).GetObject(), {0, -370});
+    Object& SettingsScreen() {
+        Object& screen = AddScreen(Settings);
+        Back(BuildSettingsPanel(_scene, screen).GetObject(), {0, -370});
+        return screen;
     }
 
     void NetworkScreen() {
@@ -151,11 +177,13 @@ public:
     }
 
     void QuitScreen(Assets::Scripts::ApplicationCommands& commands) {
-        Object& panel = Panel(_scene, AddScreen(Quit), {1100, 560}, "Leave the ring?");
+        Object& screen = AddScreen(Quit);
+        Object& panel = Panel(_scene, screen, {1100, 560}, "Leave the ring?");
         Label(_scene, panel, "Your settings are saved for the next time.", 36, Muted, TextAnchor::MiddleCenter, {0, 0.5f},
               {1, 0.5f}, {40, 10}, {-40, 80});
         MakeButton(_scene, panel, "Quit", {170, -140}, {300, 96}, true).OnClick.Add([&commands] { commands.Quit(); });
-        Back(panel, {-200, -140});
+        // Staying is the safe answer for a key pressed by mistake.
+        screen.GetComponent<runtime::ui::FocusScope>()->FirstSelected = &Back(panel, {-200, -140});
     }
 
     void PrivacyScreen() {
@@ -174,10 +202,11 @@ private:
     MenuCamera& _camera;
     std::vector<runtime::Ref<Object>> _desktopOnly;
     std::vector<runtime::Ref<Object>> _phoneOnly;
+    std::vector<runtime::Ref<runtime::ui::Text>> _controls;
 };
 
 void BuildBackdrop(runtime::Scene& scene) {
-    BuildRing(scene);
+    BuildRing(scene, ArenaDefinition::Load(ArenaDefinition::Bundled()));
     Object& key = scene.CreateObject("KeyLight");
     key.GetTransform().SetRotation(runtime::Euler({50, 200, 0}));
     key.AddComponent<runtime::render::Light>().ShadowDistance = 20;
@@ -189,7 +218,9 @@ void BuildMenu(runtime::Scene& scene) {
     EnsureAudioManager(scene);
     BuildBackdrop(scene);
     Object& eye = BackdropCamera(scene);
-    eye.GetComponent<runtime::render::Camera>()->FieldOfView = 60;
+    auto& lens = *eye.GetComponent<runtime::render::Camera>();
+    lens.FieldOfView = 60;
+    lens.MinAspect = 16.0f / 9;  // a 4:3 screen still shows a whole menu panel
     eye.GetTransform().SetPosition({0, 4.5f, 15});
     eye.GetTransform().SetRotation(runtime::LookRotation(Vector3(0, 1.5f, 0) - Vector3(0, 4.5f, 15)));
     auto& camera = eye.AddComponent<MenuCamera>();
@@ -200,9 +231,10 @@ void BuildMenu(runtime::Scene& scene) {
     MenuBuilder menu(scene, camera);
     menu.MainScreen();
     menu.ModeScreen(setup);
-    menu.SettingsScreen();
+    Object& settings = menu.SettingsScreen();
     menu.NetworkScreen();
     menu.HowToScreen();
+    menu.FollowKeyChanges(settings);
     menu.QuitScreen(commands);
     menu.PrivacyScreen();
     menu.SwitchByPlatform(flow.AddComponent<Assets::Scripts::CrossplatformSetup>());

@@ -36,11 +36,12 @@ ButtonWrapper& ServerEntry(runtime::Scene& scene, Object& list, int row) {
     runtime::ui::Button& button = MakeButton(scene, list, "", {0, top - RowPitch * float(row)}, EntrySize, false);
     auto& entry = button.GetObject().AddComponent<ButtonWrapper>();
     entry.Button = &button;
+    // The address on top, the host's name under it: each keeps to its half of the row.
     entry.Label = button.GetObject().GetComponentInChildren<runtime::ui::Text>();
     entry.Label->SetAlignment(TextAnchor::MiddleLeft);
-    entry.Label->GetObject().GetComponent<runtime::ui::RectTransform>()->SetOffsets({44, 0}, {-44, 0});
-    entry.Detail = &Label(scene, button.GetObject(), "", 30, Muted, TextAnchor::MiddleRight, {0, 0}, {1, 1}, {44, 0}, {-44, 0});
-    entry.Detail->SetWrap(false);
+    auto& address = *entry.Label->GetObject().GetComponent<runtime::ui::RectTransform>();
+    address.Place({0, 0.45f}, {1, 1}, {44, 0}, {-44, -2});
+    entry.Detail = &Label(scene, button.GetObject(), "", 28, Muted, TextAnchor::MiddleLeft, {0, 0}, {1, 0.45f}, {44, 6}, {-44, 0});
     return entry;
 }
 

@@ -33,15 +33,15 @@ runtime::Object& Slab(runtime::Scene& scene, const char* name, int layer, Vector
 
 }  // namespace
 
-void BuildRing(runtime::Scene& scene) {
-    constexpr float half = RingHalfSize;
+void BuildRing(runtime::Scene& scene, const ArenaDefinition& arena) {
+    const float half = arena.RingHalfSize;
     Slab(scene, "ArenaFloor", OutsideRing, {0, -FloorDepth - 0.25f, 0}, {80, 0.5f, 80},
          Material::Lit({0.05f, 0.05f, 0.06f, 1}, 8));
     Slab(scene, "Apron", Ring, {0, -0.6f, 0}, {2 * half + 0.6f, 1.1f, 2 * half + 0.6f},
          Material::Lit({0.10f, 0.13f, 0.30f, 1}, 16), false);
     runtime::Object& mat = Slab(scene, "Mat", Ring, {0, -0.05f, 0}, {2 * half + 0.5f, 0.1f, 2 * half + 0.5f},
                                 Material::Lit({0.64f, 0.66f, 0.71f, 1}, 6));
-    mat.GetComponent<runtime::physics::BoxCollider>()->SetFriction(0.9f);
+    mat.GetComponent<runtime::physics::BoxCollider>()->SetFriction(arena.MatFriction);
 
     const auto steel = Material::Lit({0.75f, 0.76f, 0.8f, 1}, 96, 0.55f);
     constexpr float postHeight = 2.4f;

@@ -14,28 +14,58 @@
 #include "scenes/SandboxScene.h"
 #include "scenes/UIDemoScene.h"
 
+#include <array>
+
 namespace Scenes {
 
-void RegisterAll(const GameLaunch& launch) {
-    runtime::SceneManager::Register(First, BuildFirst);
-    runtime::SceneManager::Register("GDPR", BuildGdpr);
-    runtime::SceneManager::Register("InitScene", BuildInitScene);
-    runtime::SceneManager::Register("Menu", BuildMenu);
-    runtime::SceneManager::Register("Empty", BuildEmpty);
-    runtime::SceneManager::Register("sandbox", BuildSandbox);
-    runtime::SceneManager::Register("RenderDemo", BuildRenderDemo);
-    runtime::SceneManager::Register("UIDemo", BuildUIDemo);
-    runtime::SceneManager::Register("MatchEndDemo", BuildMatchEndDemo);
-    runtime::SceneManager::Register("MatchSettingsDemo", BuildMatchSettingsDemo);
-    runtime::SceneManager::Register("AdvertDemo", BuildAdvertDemo);
+namespace {
+
+using Builder = runtime::SceneManager::Builder;
+
+struct Entry {
+    const char* Name;
+    Builder (*Make)(const GameLaunch& launch);
+};
+
+template <void (*Build)(runtime::Scene&)> Builder Plain(const GameLaunch&) { return Build; }
+
+// In build-index order.
+constexpr std::array Table = {
+    Entry{First, Plain<BuildFirst>},
+    Entry{"GDPR", Plain<BuildGdpr>},
+    Entry{"InitScene", Plain<BuildInitScene>},
+    Entry{"Menu", Plain<BuildMenu>},
+    Entry{"Empty", Plain<BuildEmpty>},
+    Entry{"sandbox", Plain<BuildSandbox>},
+    Entry{"RenderDemo", Plain<BuildRenderDemo>},
+    Entry{"UIDemo", Plain<BuildUIDemo>},
+    Entry{"MatchEndDemo", Plain<BuildMatchEndDemo>},
+    Entry{"MatchSettingsDemo", Plain<BuildMatchSettingsDemo>},
+    Entry{"AdvertDemo", Plain<BuildAdvertDemo>},
     // Each load of "Game" is a round; seeded runs nudge every round's start differently.
-    runtime::SceneManager::Register("Game", [launch, round = 0u](runtime::Scene& scene) mutable {
-        GameLaunch thisRound = launch;
-        if (launch.Seed != 0) thisRound.Seed = launch.Seed + round++;
-        BuildGame(scene, thisRound);
-    });
-    runtime::SceneManager::Register("BloodDemo", [launch](runtime::Scene& scene) { BuildBloodDemo(scene, launch); });
-    runtime::SceneManager::Register("balance-rig", BuildBalanceRig);
+    Entry{"Game",
+          [](const GameLaunch& launch) -> Builder {
+              return [launch, round = 0u](runtime::Scene& scene) mutable {
+                  GameLaunch thisRound = launch;
+                  if (launch.Seed != 0) thisRound.Seed = launch.Seed + round++;
+                  BuildGame(scene, thisRound);
+              };
+          }},
+    Entry{"BloodDemo",
+          [](const GameLaunch& launch) -> Builder { return [launch](runtime::Scene& scene) { BuildBloodDemo(scene, launch); }; }},
+    Entry{"balance-rig", Plain<BuildBalanceRig>},
+};
+
+}  // namespace
+
+void RegisterAll(const GameLaunch& launch) {
+    for (const Entry& entry : Table) runtime::SceneManager::Register(entry.Name, entry.Make(launch));
+}
+
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const Entry& entry : Table) names.emplace_back(entry.Name);
+    return names;
 }
 
 }  // namespace Scenes

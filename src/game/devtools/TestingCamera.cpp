@@ -43,6 +43,8 @@ void TestingCamera::Orbit(float dt) {
     runtime::Transform& self = GetTransform();
     self.SetRotation(runtime::Euler(self.EulerAngles() + Vector3(0, OrbitTurn * dt, 0)));
     self.SetPosition(Target->GetTransform().Position() - self.Forward() * Zoom);
+    // Each notch of the wheel covers the same share of the way, near or far.
+    Zoom -= Input::GetAxis("Mouse ScrollWheel") * glm::length(self.Position() - Target->GetTransform().Position());
 }
 
 void TestingCamera::Fly(float dt) {

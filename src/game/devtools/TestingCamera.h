@@ -1,7 +1,8 @@
 #pragma once
 // A developer camera for looking at ragdolls. Orbit mode circles Target at Zoom, turning slowly
-// by itself; free flight steers with W/A/S/D, Space and left Control (left Shift doubles the
-// speed). O switches modes; the mouse turns the camera in both.
+// by itself, and the mouse wheel zooms in proportion to the distance; free flight steers with
+// W/A/S/D, Space and left Control (left Shift doubles the speed). O switches modes; the mouse
+// turns the camera in both.
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 

@@ -1,5 +1,6 @@
 #include "game/effects/AudioManager.h"
 
+#include "game/settings/Preferences.h"
 #include "game/settings/SettingsManager.h"
 #include "runtime/audio/AudioClip.h"
 #include "runtime/core/Math.h"
@@ -34,15 +35,23 @@ void AudioManager::OnEnable() {
     runtime::Object::DontDestroyOnLoad(GetObject());
 }
 
-const AudioManager::SoundEffect& AudioManager::Effect(const std::string& effectName) {
+const AudioManager::SoundEffect* AudioManager::FindEffect(const std::string& effectName) {
     if (const auto cached = _soundFXDictionary.find(effectName); cached != _soundFXDictionary.end())
-        return cached->second;
+        return &cached->second;
     const auto found = std::find_if(SoundFX.begin(), SoundFX.end(), [&](const SoundEffect& e) {
         return e.Source && e.Source->GetObject().Name() == effectName;
     });
-    if (found == SoundFX.end()) throw std::invalid_argument(fmt::format("no sound effect is named \"{}\"", effectName));
-    return _soundFXDictionary[effectName] = *found;
+    // Only names found are kept: a stream of unknown ones leaves the cache as it was.
+    return found == SoundFX.end() ? nullptr : &(_soundFXDictionary[effectName] = *found);
 }
+
+const AudioManager::SoundEffect& AudioManager::Effect(const std::string& effectName) {
+    const SoundEffect* effect = FindEffect(effectName);
+    if (!effect) throw std::invalid_argument(fmt::format("no sound effect is named \"{}\"", effectName));
+    return *effect;
+}
+
+bool AudioManager::HasEffect(const std::string& effectName) { return _instance && _instance->FindEffect(effectName); }
 
 void AudioManager::PlayAudioEffect(const std::string& effectName, bool wait, bool oneShot, float volumeMultiplier,
                                    float pitchMultiplier) {
@@ -55,7 +64,8 @@ void AudioManager::PlayClip(const std::string& effectName, bool wait, bool oneSh
     AudioSource* source = effect.Source.Get();
     if (!source) throw std::logic_error(fmt::format("the source of sound effect \"{}\" is gone", effectName));
     if (wait && source->IsPlaying()) return;
-    source->SetVolume(effect.Volume * volumeMultiplier);
+    // The player's effects volume is this device's own: the request passed on stays as made.
+    source->SetVolume(effect.Volume * volumeMultiplier * SoundPreferences::EffectsVolume());
     source->SetPitch(effect.Pitch * pitchMultiplier);
     if (oneShot) {
         source->PlayOneShot(source->Clip());

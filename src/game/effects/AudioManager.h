@@ -37,6 +37,8 @@ public:
                                 float pitchMultiplier);
     void PlayClip(const std::string& effectName, bool wait, bool oneShot, float volumeMultiplier,
                   float pitchMultiplier);
+    /// A live manager has an effect of this name.
+    static bool HasEffect(const std::string& effectName);
     /// Makes `musicName` the heard track over `fadeTime` seconds of real time.
     static void FadeMusicIn(const std::string& musicName, float fadeTime);
     /// Loads and starts every track once, unless they all play already.
@@ -53,6 +55,8 @@ private:
     runtime::Routine WaitForMusic();
     runtime::Routine MusicFadeCoroutine(std::string musicName, float fadeTime);
     const SoundEffect& Effect(const std::string& effectName);
+    /// The effect of this name, or nullptr.
+    const SoundEffect* FindEffect(const std::string& effectName);
 
     std::map<std::string, SoundEffect> _soundFXDictionary;
 };

@@ -7,6 +7,7 @@
 #include "runtime/core/Time.h"
 #include "runtime/particles/ParticleSystem.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Assets::Scripts {
@@ -66,7 +67,9 @@ runtime::Routine BloodManager::Flow(BodyPart* bodyPart) {
 runtime::Routine BloodManager::Splash(float magnitude, runtime::Vector3 point, runtime::Vector3 normal) {
     if (!BloodOneShot) throw std::invalid_argument("a splash needs a blood template");
     Ref<ParticleSystem> splash = &TakeSplash(point, runtime::LookRotation(normal));
-    splash->Emit(static_cast<int>(magnitude * SettingsManager::Current.BloodAmount * 0.0001f));
+    // Held inside int's range before the cast, which is undefined beyond it (and for NaN).
+    const float count = magnitude * SettingsManager::Current.BloodAmount * 0.0001f;
+    splash->Emit(count >= 1 ? static_cast<int>(std::min(count, 1e9f)) : 0);
     OnBloodOneShot.Raise(magnitude, point, normal);
     while (splash && splash->ParticleCount() > 0) co_await runtime::EndOfFrame{};
     if (!splash) co_return;

@@ -12,7 +12,7 @@ void DisqualificationTrigger::OnCollisionEnter(const runtime::physics::Collision
     if (!collision.collider) return;
     const auto* part = collision.collider->GetObject().GetComponent<Ragdolls::Engine::Physics::BodyPart>();
     if (!part || part->Severed || !part->Owner || !part->Owner->Locomotion) return;
-    part->Owner->Locomotion->Fail();  // acts once per fighter
+    part->Owner->Locomotion->Fail(FallCause::Boundary);  // acts once per fighter
 }
 
 }  // namespace Assets::Scripts

@@ -8,6 +8,7 @@
 #include "runtime/input/Input.h"
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/FocusScope.h"
 
 #include <algorithm>
 #include <random>
@@ -90,6 +91,7 @@ void MenuCamera::SelectMenu(int index) {
     PreviousTarget = Target;
     Target = MenuScreens.at(static_cast<std::size_t>(index));
     _tree.push_back(Target);
+    FocusTarget();
 }
 
 void MenuCamera::GoBack() {
@@ -97,6 +99,14 @@ void MenuCamera::GoBack() {
     _tree.pop_back();
     PreviousTarget = Target;
     Target = _tree.back();
+    FocusTarget();
+}
+
+// Only the target screen's controls take the keys: the others stay in view, faded.
+void MenuCamera::FocusTarget() {
+    for (const MenuScreen& screen : MenuScreens)
+        if (screen.Screen)
+            if (auto* scope = screen.Screen->GetComponent<runtime::ui::FocusScope>()) scope->SetEnabled(screen == Target);
 }
 
 void MenuCamera::AcceptPrivacy() {

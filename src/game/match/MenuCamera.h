@@ -2,7 +2,8 @@
 // The menu's camera: flies between the menu screens (world canvases placed around the scene),
 // keeps the visited screens for the back key, fades screens by their distance, sways gently in
 // front of the current one, and glides home before it loads the chosen scene. The menu stays
-// behind the privacy screen until the player has accepted the terms once.
+// behind the privacy screen until the player has accepted the terms once. The keyboard and
+// controllers work the screen the camera is flying to.
 #include "game/frame/IOnStart.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
@@ -62,6 +63,7 @@ protected:
 private:
     runtime::Routine SwayCamera();
     runtime::Routine TransitionCoroutine(std::string sceneName, float speed);
+    void FocusTarget();
     runtime::Vector3 _velocity{0, 0, 0};
     std::vector<MenuScreen> _tree;
     runtime::Vector3 _startingPosition{0, 0, 0};

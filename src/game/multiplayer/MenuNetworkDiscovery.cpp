@@ -22,13 +22,6 @@ namespace {
 // Silence ticks (one a second) after which a host counts as gone.
 constexpr float MaxSilentTicks = 4;
 
-// Names and addresses come from other machines: shown as written, never read as markup.
-void ShowPlain(runtime::ui::Text* text, const std::string& content) {
-    if (!text) return;
-    text->SetRichTextEnabled(false);
-    text->SetText(content);
-}
-
 }  // namespace
 
 void MenuNetworkDiscovery::OnStart() {
@@ -49,27 +42,53 @@ void MenuNetworkDiscovery::OnDestroy() {
     if (Discovery) Discovery->OnServerFound.Remove(_onServerFound);
 }
 
+bool MenuNetworkDiscovery::Listening() const {
+    return Discovery && Discovery->IsSearching() && (!Camera || Camera->MoveToTarget);
+}
+
 void MenuNetworkDiscovery::ServerFound(const ServerResponse& response) {
-    const auto known = std::ranges::find(_discoveredServers, response.ServerId, [](const auto& e) { return e.first; });
-    if (known == _discoveredServers.end()) _discoveredServers.emplace_back(response.ServerId, response);
-    else known->second = response;
-    _serversTimeout[response.ServerId] = 0;
-    UpdateList();
+    if (!Listening()) return;
+    const std::string& address = response.EndPoint.Address;
+    const auto known = std::ranges::find(_discoveredServers, address, [](const auto& e) { return e.first; });
+    if (known != _discoveredServers.end()) {
+        known->second = response;
+        ShowRow(std::size_t(known - _discoveredServers.begin()));
+    } else if (_discoveredServers.size() < MaxServers) {
+        _discoveredServers.emplace_back(address, response);
+        ShowRow(_discoveredServers.size() - 1);
+        if (SearchingHint) SearchingHint->SetActive(false);
+    } else {
+        return;  // full: this sender is not remembered, so a flood of senders costs nothing
+    }
+    _serversTimeout[address] = 0;
+}
+
+void MenuNetworkDiscovery::ShowRow(std::size_t index) {
+    while (_rows.size() <= index) {
+        ButtonWrapper& entry = ServerPrefab(*ServerList, int(_rows.size()));
+        // Names and addresses come from other machines: shown as written, never read as
+        // markup, and cut with an ellipsis where they would leave their row.
+        for (runtime::ui::Text* text : {entry.Label.Get(), entry.Detail.Get()}) {
+            if (!text) continue;
+            text->SetRichTextEnabled(false);
+            text->SetWrap(false);
+            text->SetEllipsis(true);
+        }
+        _rows.emplace_back(&entry);
+    }
+    ButtonWrapper& entry = *_rows[index];
+    const ServerResponse& response = _discoveredServers[index].second;
+    entry.GetObject().SetActive(true);
+    if (entry.Label) entry.Label->SetText(response.EndPoint.Address);
+    if (entry.Detail) entry.Detail->SetText(response.HostName);
+    // A clicked row lost its handler; the row gets it back when it is shown again.
+    if (entry.Button->OnClick.Count() == 0) entry.Button->OnClick.Add([this, index] { Join(index); });
 }
 
 void MenuNetworkDiscovery::UpdateList() {
-    for (runtime::Transform* child : ServerList->GetTransform().Children()) {
-        child->GetObject().SetActive(false);  // gone from this frame's picture, freed at its end
-        runtime::Object::Destroy(&child->GetObject());
-    }
-    int row = 0;
-    for (const auto& [id, response] : _discoveredServers) {
-        ButtonWrapper& entry = ServerPrefab(*ServerList, row++);
-        ShowPlain(entry.Label.Get(), response.EndPoint.Address);
-        ShowPlain(entry.Detail.Get(), response.HostName);
-        runtime::ui::Button& button = *entry.Button;
-        button.OnClick.Add([this, response, &button] { Join(response, button); });
-    }
+    for (std::size_t i = 0; i < _discoveredServers.size(); ++i) ShowRow(i);
+    for (std::size_t i = _discoveredServers.size(); i < _rows.size(); ++i)
+        if (_rows[i]) _rows[i]->GetObject().SetActive(false);
     if (SearchingHint) SearchingHint->SetActive(_discoveredServers.empty());
 }
 
@@ -77,10 +96,10 @@ runtime::Routine MenuNetworkDiscovery::ServerTimeoutCoroutine() {
     while (GetObject().ActiveInHierarchy()) {
         // A copy: the pass changes and removes entries of the map it walks.
         const auto counts = _serversTimeout;
-        for (const auto& [id, count] : counts) {
-            if (++_serversTimeout[id] <= MaxSilentTicks) continue;
-            std::erase_if(_discoveredServers, [id](const auto& e) { return e.first == id; });
-            _serversTimeout.erase(id);
+        for (const auto& [address, count] : counts) {
+            if (++_serversTimeout[address] <= MaxSilentTicks) continue;
+            std::erase_if(_discoveredServers, [&](const auto& e) { return e.first == address; });
+            _serversTimeout.erase(address);
             UpdateList();
         }
         co_await runtime::WaitForSecondsRealtime{1};
@@ -100,11 +119,11 @@ void MenuNetworkDiscovery::Host() {
     EnterMatch();
 }
 
-void MenuNetworkDiscovery::Join(const ServerResponse& response, runtime::ui::Button& button) {
-    if (!Camera->MoveToTarget) return;
-    Network->StartClient(response.ConnectAddress);
-    // A second click on this entry, before the list is rebuilt, starts nothing.
-    button.OnClick.Clear();
+void MenuNetworkDiscovery::Join(std::size_t row) {
+    if (!Camera->MoveToTarget || row >= _discoveredServers.size()) return;
+    Network->StartClient(_discoveredServers[row].second.ConnectAddress);
+    // A second click on this entry, before the list is shown again, starts nothing.
+    _rows[row]->Button->OnClick.Clear();
     EnterMatch();
 }
 

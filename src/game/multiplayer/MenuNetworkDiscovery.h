@@ -1,7 +1,9 @@
 #pragma once
 // The menu's local-network screen: searches for hosts as soon as the menu is up, lists one
 // button per host that answers, forgets hosts silent for more than four seconds, and starts
-// this device as host or as client of the clicked host before gliding into the match.
+// this device as host or as client of the clicked host before gliding into the match. Answers
+// come from anyone on the network, so the list keeps one entry per sender address, at most
+// MaxServers of them, takes answers only while it searches, and updates its rows in place.
 #include "game/frame/IOnStart.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
@@ -30,6 +32,8 @@ class MenuNetworkDiscovery : public runtime::Component, public Ragdolls::Engine:
 public:
     /// Builds one list entry under `list`, in row `row` (0 on top).
     using EntryTemplate = std::function<ButtonWrapper&(runtime::Object& list, int row)>;
+    /// Hosts listed at most; answers from further addresses wait for a place to come free.
+    static constexpr std::size_t MaxServers = 16;
 
     runtime::Ref<runtime::net::NetworkManager> Network;      ///< set at start
     runtime::Ref<runtime::net::NetworkDiscovery> Discovery;  ///< set at start
@@ -43,9 +47,10 @@ public:
 
     /// Takes the network manager (throws std::logic_error when there is none), starts searching.
     void OnStart() override;
-    /// Every answer, repeats included: remembers the host and resets its silence count.
+    /// Every answer, repeats included, while searching: remembers the host under its address
+    /// (a newer answer from there replaces the older one in its row) and resets its silence count.
     void ServerFound(const runtime::net::ServerResponse& response);
-    /// Rebuilds the list from scratch, in order of first discovery.
+    /// Shows the hosts in their rows, in order of first discovery, and hides the rows left over.
     void UpdateList();
 
     /// The hosts listed now, in order of first discovery.
@@ -57,13 +62,18 @@ protected:
 private:
     /// Once a second of real time: a host silent for more than four ticks is dropped.
     runtime::Routine ServerTimeoutCoroutine();
+    /// Answers count while the search runs and no match is being entered.
+    bool Listening() const;
+    /// Shows host `index` in its row, making the row the first time.
+    void ShowRow(std::size_t index);
     void Host();
-    void Join(const runtime::net::ServerResponse& response, runtime::ui::Button& button);
+    void Join(std::size_t row);
     void EnterMatch();
 
-    // Keyed by server id; enumerated in order of first discovery.
-    std::vector<std::pair<std::int64_t, runtime::net::ServerResponse>> _discoveredServers;
-    std::map<std::int64_t, float> _serversTimeout;
+    // Keyed by the answer's sender address; enumerated in order of first discovery.
+    std::vector<std::pair<std::string, runtime::net::ServerResponse>> _discoveredServers;
+    std::map<std::string, float> _serversTimeout;
+    std::vector<runtime::Ref<ButtonWrapper>> _rows;  // made as needed, never more than MaxServers
     runtime::EventHandle _onServerFound = 0;
 };
 

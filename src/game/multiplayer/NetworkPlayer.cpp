@@ -5,6 +5,7 @@
 #include "game/frame/Clock.h"
 #include "game/match/GameUI.h"
 #include "game/multiplayer/FiniteValues.h"
+#include "game/multiplayer/HostBounds.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"
@@ -28,8 +29,10 @@ const bool Registered = [] {
     const char* type = P::TypeName;
     CallRegistry::RegisterCommand(type, "CmdUpdateAttacking", &P::CmdUpdateAttackingReceived);
     CallRegistry::RegisterCommand(type, "CmdUpdateDirection", &P::CmdUpdateDirectionReceived);
-    CallRegistry::RegisterCommand(type, "CmdUpdate", &P::CmdUpdateReceived);
-    CallRegistry::RegisterRpc(type, "RpcUpdate", &P::RpcUpdateReceived);
+    CallRegistry::RegisterCommand(type, "CmdUpdate", &P::CmdUpdateReceived, true, runtime::net::Delivery::Sequenced);
+    // The state stream and its requests: a lost one is made good by the next, so it never holds
+    // back the ones behind it.
+    CallRegistry::RegisterRpc(type, "RpcUpdate", &P::RpcUpdateReceived, runtime::net::Delivery::Sequenced);
     CallRegistry::RegisterRpc(type, "RpcNewRound", &P::RpcNewRoundReceived);
     CallRegistry::RegisterRpc(type, "RpcReplay", &P::RpcReplayReceived);
     CallRegistry::RegisterRpc(type, "RpcBloodOneShot", &P::RpcBloodOneShotReceived);
@@ -83,6 +86,7 @@ void NetworkPlayer::OnDestroy() {
 
 void NetworkPlayer::Setup(Assets::Scripts::Wrestler* wrestler) {
     Wrestler = wrestler;
+    _received.Clear();  // the last round's states are not this fighter's
     if (!IsOwner() && wrestler) {
         // The other side's fighter answers to its owner only, never to this keyboard.
         auto& locomotion = *wrestler->Locomotion;
@@ -152,8 +156,10 @@ void NetworkPlayer::OnWinner(Assets::Scripts::Wrestler* winner) { RpcOnWinner(Wi
 
 runtime::Routine NetworkPlayer::UpdateRoutine() {
     while (GetObject().ActiveInHierarchy()) {
-        if (Wrestler && IsOwner()) CmdUpdate();
-        co_await runtime::WaitForSecondsRealtime{UpdateInterval};
+        // Also between rounds, while the next match scene comes up: the host hears that this
+        // device is still there and does not take the scene change for lag.
+        if (IsOwner()) CmdUpdate();
+        co_await runtime::WaitForSecondsRealtime{UpdateInterval / RequestsPerInterval};
     }
 }
 
@@ -166,12 +172,20 @@ runtime::Routine NetworkPlayer::LagRoutine() {
     const auto showWarning = [](bool shown) {
         if (GameUI::Instance && GameUI::Instance->ConnectionIssues) GameUI::Instance->ConnectionIssues->SetActive(shown);
     };
-    if (IsServer()) runtime::Time::SetTimeScale(SettingsManager::Current.GameSpeed);
+    // The watch lifts only its own freeze: a pause, an advert or anyone else who set the time
+    // scale since keeps the match as they left it.
+    if (_froze && runtime::Time::TimeScaleWrites() == _frozeAtWrite)
+        runtime::Time::SetTimeScale(SettingsManager::Current.GameSpeed);
+    _froze = false;
     showWarning(false);
     if (_lagging) runtime::Log::Info("net", "updates resumed after {:.2f} s", runtime::Time::RealtimeSinceStartup() - _lagSince);
     _lagging = false;
     co_await runtime::WaitForSecondsRealtime{LagTimeout};
-    if (IsServer()) runtime::Time::SetTimeScale(0);
+    if (IsServer() && runtime::Time::TimeScale() > 0) {
+        runtime::Time::SetTimeScale(0);
+        _froze = true;
+        _frozeAtWrite = runtime::Time::TimeScaleWrites();
+    }
     showWarning(true);
     _lagging = true;
     _lagSince = runtime::Time::RealtimeSinceStartup() - LagTimeout;
@@ -246,13 +260,33 @@ void NetworkPlayer::RpcBloodOneShotReceived(float magnitude, runtime::Vector3 po
     if (!RpcSideOk("RpcBloodOneShot")) return;
     if (!std::isfinite(magnitude) || !Finite(point) || !Finite(normal))
         throw runtime::net::PayloadError("RpcBloodOneShot with a non-finite splash");
-    BloodManager::StartBloodOneShot(magnitude, MirrorX(point), MirrorX(normal));
+    BloodManager::StartBloodOneShot(std::clamp(magnitude, 0.0f, HostBounds::MaxSplashMagnitude),
+                                    MirrorX(HostBounds::Bounded(point)), MirrorX(HostBounds::Bounded(normal)));
 }
 
 void NetworkPlayer::RpcPlaySoundReceived(std::string effectName, bool wait, bool oneShot, float volumeMultiplier,
                                          float pitchMultiplier) {
     if (!RpcSideOk("RpcPlaySound")) return;
-    AudioManager::PlayAudioEffect(effectName, wait, oneShot, volumeMultiplier, pitchMultiplier);
+    if (!std::isfinite(volumeMultiplier) || !std::isfinite(pitchMultiplier))
+        throw runtime::net::PayloadError("RpcPlaySound with a non-finite volume or pitch");
+    if (!AudioManager::HasEffect(effectName)) {
+        UnknownSound(effectName);
+        return;
+    }
+    AudioManager::PlayAudioEffect(effectName, wait, oneShot,
+                                  std::clamp(volumeMultiplier, 0.0f, HostBounds::MaxVolumeMultiplier),
+                                  std::clamp(pitchMultiplier, HostBounds::MinPitchMultiplier, HostBounds::MaxPitchMultiplier));
+}
+
+void NetworkPlayer::UnknownSound(const std::string& effectName) {
+    // Once per name, and only for the first few names: a host inventing names writes no more.
+    constexpr std::size_t MaxNamesLogged = 16;
+    if (_unknownSounds.size() >= MaxNamesLogged || !_unknownSounds.insert(effectName).second) return;
+    // Shown as text, never as lines of its own.
+    std::string shown = effectName.substr(0, 64);
+    std::ranges::replace_if(shown, [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+    runtime::Log::Warn("net", "the host asked for the sound \"{}\", which this game does not have; not played{}", shown,
+                       _unknownSounds.size() == MaxNamesLogged ? " (further unknown names silently)" : "");
 }
 
 void NetworkPlayer::RpcOnWinnerReceived(WinState winState) {

@@ -2,15 +2,18 @@
 // One per connection, on a player object that outlives the match scene. It binds to a fighter
 // of each new match: the device's own player to the left one, the other to the right. The host
 // simulates; the client's fighters are kinematic and follow the state the host streams every
-// 0.03 s of real time, while the client sends its own input changes. The host also forwards
+// 0.03 s of real time, played back through a short buffer, while the client sends its own
+// input changes. The host also forwards
 // sounds, blood splashes, replay switches, round results and new rounds. No update for 0.06 s
 // freezes the host's match and shows the connection warning.
+#include "game/multiplayer/StateBuffer.h"
 #include "game/multiplayer/WinState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Math.h"
 #include "runtime/net/NetworkBehaviour.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,10 @@ class NetworkPlayer : public runtime::net::NetworkBehaviour {
 public:
     static constexpr const char* TypeName = "NetworkPlayer";
     static constexpr float UpdateInterval = 0.03f;  ///< real time between state updates, s
+    /// State requests each owner sends per update interval: a few lost requests in a row never
+    /// leave the host without one for a whole lag timeout.
+    static constexpr int RequestsPerInterval = 3;
     static constexpr float LagTimeout = 0.06f;      ///< real time without an update that counts as lag, s
-    static constexpr float SmoothingRate = 15;      ///< per s of real time
 
     runtime::Ref<Assets::Scripts::Wrestler> Wrestler;  ///< the bound fighter; empty until Setup
     runtime::Ref<GameUI> Game;                          ///< the bound match controller
@@ -36,7 +41,7 @@ public:
     void Setup(Assets::Scripts::Wrestler* wrestler);
     /// Makes every body of the bound fighter kinematic.
     void SetupClient();
-    /// Smoothing toward the received pose, each rendered frame (client only).
+    /// Shows the received states, each rendered frame (client only).
     void OnUpdate();
 
     // Send operations, one per call.
@@ -83,13 +88,22 @@ private:
     bool CommandSideOk(const char* name) const;
     /// False (and logged) when an RPC arrives where no client is active; false on the host.
     bool RpcSideOk(const char* name) const;
+    /// Whether a state request may be answered now: at most one answer per update interval,
+    /// however fast requests come; unevenly spaced ones lose none.
+    bool AnswerDue();
+    /// Logs a sound name the host asked for that this game lacks, once per name.
+    void UnknownSound(const std::string& effectName);
     void UnbindMatchEvents();
     void UnbindFighterEvents();
 
-    std::vector<runtime::Vector3> _receivedPositions;
-    std::vector<runtime::Quaternion> _receivedRotations;
+    std::set<std::string> _unknownSounds;  // the names logged so far
+    StateBuffer _received{UpdateInterval};  // client only: the host's latest states of the bound fighter
     std::optional<runtime::RoutineId> _lagRoutine;
     bool _lagging = false;
+    double _answerCredit = 0;  // s of real time earned toward the next answer
+    double _lastRequest = 0;   // real time of the last state request, s
+    bool _froze = false;     // the lag watch stopped the host's match
+    long _frozeAtWrite = 0;  // the time scale's write count when it did
     double _lagSince = 0;  // real time the stream last stalled at, s
     runtime::EventHandle _onGameReady = 0, _onClockUpdate = 0;
     runtime::EventHandle _onWalkChanged = 0, _onAttackingChanged = 0;

@@ -1,7 +1,8 @@
 // The fighter state stream of NetworkPlayer: the host's snapshot, the client's apply and the
-// client's smoothing toward the received pose.
+// client's playback of the received states.
 #include "game/effects/BloodManager.h"
 #include "game/multiplayer/FiniteValues.h"
+#include "game/multiplayer/HostBounds.h"
 #include "game/multiplayer/NetworkPlayer.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/PuppetBodyParts.h"
@@ -31,12 +32,6 @@ namespace {
 
 const std::vector<runtime::Ref<BodyPart>>& PartsOf(const Wrestler& wrestler) { return wrestler.BodyParts->BodyParts; }
 
-// Normalised linear interpolation along the shorter arc.
-Quaternion Nlerp(Quaternion from, Quaternion to, float t) {
-    if (glm::dot(from, to) < 0) to = -to;
-    return glm::normalize(from * (1 - t) + to * t);
-}
-
 }  // namespace
 
 void NetworkPlayer::SetupClient() {
@@ -47,10 +42,22 @@ void NetworkPlayer::SetupClient() {
 // Host: the state of the bound fighter for every client, in answer to each CmdUpdate.
 
 void NetworkPlayer::CmdUpdateReceived() {
-    if (!CommandSideOk("CmdUpdate") || !Wrestler) return;
-    RpcUpdate(Wrestler->Health->Health());
-    // The host's own player never watches for lag: only the client's stream can stall.
+    if (!CommandSideOk("CmdUpdate")) return;
+    // The host's own player never watches for lag: only the client's stream can stall. A
+    // request while either side is between rounds still shows that the client is there.
     if (!IsOwner()) LagDetect();
+    if (Wrestler && AnswerDue()) RpcUpdate(Wrestler->Health->Health());
+}
+
+bool NetworkPlayer::AnswerDue() {
+    const double now = runtime::Time::RealtimeSinceStartup();
+    // Credit for at most two answers carries over: a late request and a prompt one after it
+    // both get theirs, a flood gets no more than the interval allows.
+    _answerCredit = std::min(_answerCredit + (now - _lastRequest), 2.0 * UpdateInterval);
+    _lastRequest = now;
+    if (_answerCredit < UpdateInterval) return false;
+    _answerCredit -= UpdateInterval;
+    return true;
 }
 
 void NetworkPlayer::RpcUpdate(float health) {
@@ -82,20 +89,21 @@ void NetworkPlayer::RpcUpdateReceived(float health, std::vector<Vector3> bodyPos
     if (!std::isfinite(health) || !std::ranges::all_of(bodyPositions, [](Vector3 p) { return Finite(p); }) ||
         !std::ranges::all_of(bodyRotations, [](Quaternion q) { return Finite(q) && glm::length(q) > 0; }))
         throw runtime::net::PayloadError("RpcUpdate with a non-finite pose");
-    _receivedPositions = std::move(bodyPositions);
-    _receivedRotations = std::move(bodyRotations);
-    ApplyState(health, bodyPain, isCut);
+    for (Vector3& p : bodyPositions) p = HostBounds::Bounded(p);
+    for (Quaternion& q : bodyRotations) q = HostBounds::Bounded(q);
+    _received.Push(runtime::Time::RealtimeSinceStartup(), std::move(bodyPositions), std::move(bodyRotations));
+    ApplyState(std::clamp(health, 0.0f, HostBounds::MaxHealth), bodyPain, isCut);
     LagDetect();
 }
 
 void NetworkPlayer::ApplyState(float health, const std::vector<float>& bodyPain, const std::vector<bool>& isCut) {
     Wrestler->Health->SetHealth(health);
-    if (health == 0) Wrestler->Locomotion->Fail();
+    if (health == 0) Wrestler->Locomotion->Fail(FallCause::Remote);
     const auto& parts = PartsOf(*Wrestler);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         BodyPart* part = parts[i].Get();
         if (!part) continue;
-        part->Pain = bodyPain[i];
+        part->Pain = runtime::Clamp01(bodyPain[i]);
         if (part->IsCut != isCut[i]) {
             if (isCut[i]) {
                 BloodManager::StartBlood(part);
@@ -110,16 +118,14 @@ void NetworkPlayer::ApplyState(float health, const std::vector<float>& bodyPain,
 }
 
 void NetworkPlayer::OnUpdate() {
-    if (IsServer() || !Wrestler || _receivedPositions.empty()) return;
-    const float t = std::clamp(runtime::Time::UnscaledDeltaTime() * SmoothingRate, 0.0f, 1.0f);
+    if (IsServer() || !Wrestler || _received.Empty()) return;
+    _received.Advance(runtime::Time::RealtimeSinceStartup());
     const auto& parts = PartsOf(*Wrestler);
-    for (std::size_t i = 0; i < parts.size() && i < _receivedPositions.size(); ++i) {
+    for (std::size_t i = 0; i < parts.size() && i < _received.Parts(); ++i) {
         if (!parts[i]) continue;
         runtime::Transform& transform = parts[i]->GetTransform();
-        const Vector3 p = transform.LocalPosition();
-        // Aims past the received position: twice the fraction t of the way there per frame.
-        transform.SetLocalPosition(runtime::Lerp(p, 2.0f * _receivedPositions[i] - p, t));
-        transform.SetLocalRotation(Nlerp(transform.LocalRotation(), _receivedRotations[i], t));
+        transform.SetLocalPosition(_received.Position(i));
+        transform.SetLocalRotation(_received.Rotation(i));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/multiplayer/NetworkSetup.h"
 
 #include "game/match/KeepAcrossScenes.h"
+#include "game/multiplayer/HostWatch.h"
 #include "game/multiplayer/NetworkPlayer.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/Scene.h"
@@ -19,6 +20,9 @@ runtime::net::NetworkManager& EnsureNetworkManager(runtime::Scene& scene) {
     // A manager made elsewhere gets the game's pieces too.
     if (!manager->GetComponent<runtime::net::NetworkDiscovery>())
         manager->GetObject().AddComponent<runtime::net::NetworkDiscovery>();
+    if (!manager->GetComponent<HostWatch>()) manager->GetObject().AddComponent<HostWatch>();
+    // A match is two players: the host and one who joined; a third is turned away.
+    manager->Settings.MaxConnections = 1;
     manager->PlayerTemplate = [](runtime::Object& player) { player.AddComponent<NetworkPlayer>(); };
     return *manager;
 }

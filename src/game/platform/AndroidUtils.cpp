@@ -35,9 +35,13 @@ AndroidUtils::VideoSetup AndroidUtils::ForScreen(int width, int height) {
         setup.Width = static_cast<int>(SCREEN_WIDTH);
         setup.Height = static_cast<int>(SCREEN_WIDTH * static_cast<float>(height) / static_cast<float>(width));
     }
-    // 16.8 bits per pixel per second, in single precision as the activity is given it.
-    setup.BitRate = static_cast<int>(static_cast<float>(setup.Width) * static_cast<float>(setup.Height) / 100.0f * 240.0f * 7.0f);
+    setup.BitRate = BitRateFor(setup.Width, setup.Height);
     return setup;
+}
+
+// In single precision, as the activity is given it.
+int AndroidUtils::BitRateFor(int width, int height) {
+    return static_cast<int>(static_cast<float>(width) * static_cast<float>(height) / 100.0f * 240.0f * 7.0f);
 }
 
 void AndroidUtils::Start() {
@@ -132,12 +136,16 @@ runtime::Routine AndroidUtils::_SaveVideoToGallery() {
         PrepareRecorder();
         co_return;
     }
-    ShowToast(std::string(SavedMessage) + "/DCIM/ZRB Clips/" + clip.filename().string());
+    ShowToast(SavedClipMessage(clip));
     co_await runtime::NextFrame{};
     RefreshGallery(clip.string());
     OpenGallery();
     co_await runtime::WaitForSecondsRealtime{1};
     PrepareRecorder();
+}
+
+std::string AndroidUtils::SavedClipMessage(const std::filesystem::path& clip) {
+    return std::string(SavedMessage) + "/DCIM/ZRB Clips/" + clip.filename().string();
 }
 
 void AndroidUtils::VideoRecorderCallback(const std::string& message) {

@@ -6,6 +6,7 @@
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ public:
         int Width, Height, BitRate;
     };
     static VideoSetup ForScreen(int width, int height);
+    /// Bits per second for a recording of `width` x `height` px: 16.8 bits per pixel per second.
+    static int BitRateFor(int width, int height);
 
     // Recording cycle. Errors from the activity (std::exception) pass to the caller.
     void PrepareRecorder();
@@ -62,6 +65,8 @@ public:
     static constexpr std::string_view MicrophoneMessage = "Need microphone to record audio";
     static constexpr std::string_view StorageMessage = "Need WRITE_EXTERNAL_STORAGE to save video";
     static constexpr std::string_view SavedMessage = "Clip saved as ";
+    /// SavedMessage, then where `clip` is as the player knows the gallery.
+    static std::string SavedClipMessage(const std::filesystem::path& clip);
     static constexpr std::string_view HoldToRecordMessage = "Hold the button to record";
 
 protected:

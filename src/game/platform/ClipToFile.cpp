@@ -3,6 +3,7 @@
 #include "game/platform/AndroidUtils.h"
 #include "runtime/app/Application.h"
 #include "runtime/device/DeviceActivity.h"
+#include "runtime/storage/AtomicFile.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -44,5 +45,7 @@ void RecordClipToFile(runtime::Application& app, const std::filesystem::path& fi
         app.Frame(kVideoFrame);
     }
     if (lost) throw std::runtime_error("the recording failed (see the log)");
-    std::filesystem::copy_file(activity.RecordingFile(), file, std::filesystem::copy_options::overwrite_existing);
+    runtime::storage::AtomicFile copy(file.parent_path());
+    copy.WriteFrom(activity.RecordingFile());
+    copy.CommitAs(file);
 }

@@ -1,100 +1,24 @@
 #include "game/ragdoll/CharacterDefinition.h"
 
-#include "runtime/storage/Json.h"
+#include "runtime/storage/AssetDirectory.h"
+#include "runtime/storage/JsonReader.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 namespace Ragdolls::Engine::Physics {
 
 using runtime::Json;
+using Reader = runtime::JsonReader;
 using runtime::Vector3;
 
 namespace {
 
 constexpr const char* Format = "ringside-character";
 constexpr int Version = 1;
-
-// Reads members with the path of each value, so every complaint says where it is.
-class Reader {
-public:
-    explicit Reader(std::string source) : _source(std::move(source)) {}
-
-    [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw std::runtime_error(fmt::format("{}: {}: {}", _source, where, what));
-    }
-
-    const Json& Member(const Json& object, const std::string& key, const std::string& where) const {
-        if (!object.is_object()) Fail(where, "expected an object");
-        auto it = object.find(key);
-        if (it == object.end()) Fail(where, fmt::format("missing \"{}\"", key));
-        return *it;
-    }
-
-    float Number(const Json& object, const std::string& key, const std::string& where) const {
-        const Json& value = Member(object, key, where);
-        if (!value.is_number()) Fail(where + "." + key, "expected a number");
-        return value.get<float>();
-    }
-
-    float Number(const Json& object, const std::string& key, const std::string& where, float fallback) const {
-        return object.contains(key) ? Number(object, key, where) : fallback;
-    }
-
-    float Positive(const Json& object, const std::string& key, const std::string& where) const {
-        const float value = Number(object, key, where);
-        if (!(value > 0)) Fail(where + "." + key, "expected a positive number");
-        return value;
-    }
-
-    std::string Text(const Json& object, const std::string& key, const std::string& where) const {
-        const Json& value = Member(object, key, where);
-        if (!value.is_string() || value.get<std::string>().empty()) Fail(where + "." + key, "expected a name");
-        return value.get<std::string>();
-    }
-
-    bool Flag(const Json& object, const std::string& key, const std::string& where, bool fallback) const {
-        if (!object.contains(key)) return fallback;
-        const Json& value = object.at(key);
-        if (!value.is_boolean()) Fail(where + "." + key, "expected true or false");
-        return value.get<bool>();
-    }
-
-    std::vector<float> Numbers(const Json& object, const std::string& key, const std::string& where,
-                               std::size_t count) const {
-        const Json& value = Member(object, key, where);
-        if (!value.is_array() || value.size() != count) Fail(where + "." + key, fmt::format("expected {} numbers", count));
-        std::vector<float> numbers;
-        for (const Json& n : value) {
-            if (!n.is_number()) Fail(where + "." + key, fmt::format("expected {} numbers", count));
-            numbers.push_back(n.get<float>());
-        }
-        return numbers;
-    }
-
-    Vector3 Vector(const Json& object, const std::string& key, const std::string& where) const {
-        const auto v = Numbers(object, key, where, 3);
-        return {v[0], v[1], v[2]};
-    }
-
-    Vector3 Vector(const Json& object, const std::string& key, const std::string& where, Vector3 fallback) const {
-        return object.contains(key) ? Vector(object, key, where) : fallback;
-    }
-
-    const Json& List(const Json& object, const std::string& key, const std::string& where) const {
-        const Json& value = Member(object, key, where);
-        if (!value.is_array() || value.empty()) Fail(where + "." + key, "expected a non-empty list");
-        return value;
-    }
-
-private:
-    std::string _source;
-};
 
 CharacterDefinition::Shape ReadShape(const Reader& in, const Json& json, const std::string& where) {
     CharacterDefinition::Shape shape;
@@ -137,6 +61,16 @@ CharacterDefinition::Joint ReadJoint(const Reader& in, const Json& json, const s
     return joint;
 }
 
+CharacterDefinition::Physique ReadPhysique(const Reader& in, const Json& json, const std::string& where) {
+    CharacterDefinition::Physique tuning;
+    tuning.DamageSensitivity = in.Positive(json, "sensitivity", where, tuning.DamageSensitivity);
+    tuning.MaxSpin = in.Positive(json, "maxSpin", where, tuning.MaxSpin);
+    tuning.Drag = in.NonNegative(json, "drag", where, tuning.Drag);
+    tuning.AngularDrag = in.NonNegative(json, "angularDrag", where, tuning.AngularDrag);
+    tuning.Friction = in.NonNegative(json, "friction", where, tuning.Friction);
+    return tuning;
+}
+
 int Depth(const CharacterDefinition& character, int index) {
     int depth = 0;
     for (int i = index; !character.Parts[i].Parent.empty(); i = character.IndexOf(character.Parts[i].Parent)) ++depth;
@@ -146,7 +80,7 @@ int Depth(const CharacterDefinition& character, int index) {
 }  // namespace
 
 std::filesystem::path CharacterDefinition::Bundled(const std::string& name) {
-    return std::filesystem::path(RINGSIDE_ASSET_DIR) / "characters" / (name + ".json");
+    return runtime::AssetDirectory() / "characters" / (name + ".json");
 }
 
 float CharacterDefinition::SoleDepth() const {
@@ -169,28 +103,16 @@ int CharacterDefinition::IndexOf(const std::string& name) const {
 }
 
 CharacterDefinition CharacterDefinition::Load(const std::filesystem::path& file) {
-    std::ifstream stream(file);
-    if (!stream) throw std::runtime_error(fmt::format("{}: cannot open the character file", file.string()));
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(Reader::ReadText(file, "character"), file.string());
 }
 
 CharacterDefinition CharacterDefinition::Parse(const std::string& text, const std::string& source) {
     const Reader in(source);
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const runtime::JsonError& e) {
-        in.Fail("not JSON", e.what());
-    }
-    if (!json.is_object() || json.value("format", std::string()) != Format)
-        in.Fail("format", fmt::format("not a character file (expected \"format\": \"{}\")", Format));
-    if (in.Number(json, "version", "file") != Version)
-        in.Fail("version", fmt::format("unsupported version (this build reads version {})", Version));
+    const Json json = in.Document(text, "a character", Format, Version);
 
     CharacterDefinition character;
     character.Name = in.Text(json, "name", "file");
+    character.Guard = in.Vector(json, "guard", "file", Vector3(0));
     std::set<std::string> names;
     const Json& parts = in.List(json, "parts", "file");
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -203,6 +125,7 @@ CharacterDefinition CharacterDefinition::Parse(const std::string& text, const st
         part.RestRotation = in.Vector(entry, "rest", where, Vector3(0));
         part.Mass = in.Positive(entry, "mass", where);
         part.Collider = ReadShape(in, in.Member(entry, "shape", where), where + ".shape");
+        part.Tuning = ReadPhysique(in, entry, where);
         if (i == 0) {
             if (entry.contains("parent") || entry.contains("joint")) in.Fail(where, "the root part has no parent and no joint");
         } else {

@@ -33,6 +33,15 @@ struct CharacterDefinition {
         float MaximumForce = 0;                   ///< N·m
     };
 
+    /// How a part moves and takes blows in a match; the match scene's fighters apply it.
+    struct Physique {
+        float DamageSensitivity = 1;  ///< scales the damage the part takes and deals; above 0
+        float Drag = 0;               ///< linear, 1/s
+        float AngularDrag = 0.05f;    ///< 1/s
+        float MaxSpin = 7;            ///< fastest turn, rad/s
+        float Friction = 0.6f;        ///< of its collider, combined with the other's by product
+    };
+
     struct Part {
         std::string Name;
         std::string Parent;                    ///< empty for the root (first) part
@@ -41,6 +50,7 @@ struct CharacterDefinition {
         float Mass = 1;                        ///< kg
         Shape Collider;
         std::optional<Joint> ToParent;         ///< every part but the root
+        Physique Tuning;
     };
 
     struct Chain {
@@ -57,12 +67,15 @@ struct CharacterDefinition {
     std::string Name;
     std::vector<Part> Parts;  ///< id order
     std::vector<Chain> Chains;
+    /// Where the frame of the hands' guard positions sits in the chest's frame, m.
+    runtime::Vector3 Guard{0, 0, 0};
 
     /// Reads a character file; throws std::runtime_error naming the file and what is wrong.
     static CharacterDefinition Load(const std::filesystem::path& file);
     /// Reads the text of a character file; `source` names it in errors.
     static CharacterDefinition Parse(const std::string& text, const std::string& source);
-    /// The bundled character file assets/characters/<name>.json.
+    /// The shipped character file characters/<name>.json in the asset folder (throws
+    /// runtime::AssetsNotFound when there is none).
     static std::filesystem::path Bundled(const std::string& name);
     /// How far the lowest point of the rest pose lies below the hips, m.
     float SoleDepth() const;

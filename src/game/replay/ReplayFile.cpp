@@ -1,6 +1,8 @@
 #include "game/replay/ReplayFile.h"
 
 #include "runtime/app/Application.h"
+#include "runtime/core/Log.h"
+#include "runtime/storage/AtomicFile.h"
 #include "runtime/storage/Compression.h"
 
 #include <fmt/format.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -232,28 +235,47 @@ std::vector<std::uint8_t> ReplayFile::Encode(const Replay& replay) {
     return file.Bytes;
 }
 
-Replay ReplayFile::Decode(std::span<const std::uint8_t> bytes) {
+namespace {
+
+struct Header {
+    std::size_t PayloadBytes = 0;
+    std::size_t PackedBytes = 0;
+};
+
+// Checks the header against the size of the whole file before anything after it is read.
+Header ReadHeader(std::span<const std::uint8_t> bytes, std::uint64_t fileSize) {
     if (bytes.size() < Magic.size() || !std::equal(Magic.begin(), Magic.end(), bytes.begin()))
         throw ReplayFileError("not a replay file (no RSRP magic)");
-    if (bytes.size() < HeaderBytes)
-        throw ReplayFileError(fmt::format("truncated replay: {} bytes, the header alone has {}", bytes.size(), HeaderBytes));
-    Reader header(bytes.subspan(Magic.size(), HeaderBytes - Magic.size()));
-    const auto version = header.Get<std::uint16_t>();
-    const auto flags = header.Get<std::uint16_t>();
-    const std::size_t payloadBytes = header.Get<std::uint32_t>();
-    const std::size_t packedBytes = header.Get<std::uint32_t>();
-    if (version > Version)
-        throw ReplayFileError(fmt::format("replay format version {} is newer than this game reads (up to {})", version, Version));
+    if (bytes.size() < ReplayFile::HeaderBytes)
+        throw ReplayFileError(fmt::format("truncated replay: {} bytes, the header alone has {}", fileSize, ReplayFile::HeaderBytes));
+    Reader in(bytes.subspan(Magic.size(), ReplayFile::HeaderBytes - Magic.size()));
+    const auto version = in.Get<std::uint16_t>();
+    const auto flags = in.Get<std::uint16_t>();
+    const Header header{.PayloadBytes = in.Get<std::uint32_t>(), .PackedBytes = in.Get<std::uint32_t>()};
+    if (version > ReplayFile::Version)
+        throw ReplayFileError(
+            fmt::format("replay format version {} is newer than this game reads (up to {})", version, ReplayFile::Version));
     if (version == 0 || flags != 0) throw ReplayFileError(fmt::format("unknown replay format (version {}, flags {})", version, flags));
-    if (payloadBytes > MaxPayloadBytes)
-        throw ReplayFileError(fmt::format("corrupt replay: declares {} bytes of data, more than the limit of {}", payloadBytes,
-                                          MaxPayloadBytes));
-    if (packedBytes != bytes.size() - HeaderBytes)
-        throw ReplayFileError(fmt::format("truncated replay: the header promises {} compressed bytes, the file holds {}",
-                                          packedBytes, bytes.size() - HeaderBytes));
+    if (header.PayloadBytes > ReplayFile::MaxPayloadBytes)
+        throw ReplayFileError(fmt::format("corrupt replay: declares {} bytes of data, more than the limit of {}",
+                                          header.PayloadBytes, ReplayFile::MaxPayloadBytes));
+    if (header.PackedBytes > runtime::storage::CompressedBound(header.PayloadBytes))
+        throw ReplayFileError(fmt::format("corrupt replay: declares {} compressed bytes for {} bytes of data, more than "
+                                          "compression ever makes", header.PackedBytes, header.PayloadBytes));
+    const std::uint64_t held = fileSize - ReplayFile::HeaderBytes;
+    if (header.PackedBytes != held)
+        throw ReplayFileError(fmt::format("{} replay: the header promises {} compressed bytes, the file holds {}",
+                                          held < header.PackedBytes ? "truncated" : "corrupt", header.PackedBytes, held));
+    return header;
+}
+
+}  // namespace
+
+Replay ReplayFile::Decode(std::span<const std::uint8_t> bytes) {
+    const Header header = ReadHeader(bytes, bytes.size());
     std::vector<std::uint8_t> payload;
     try {
-        payload = runtime::storage::Decompress(bytes.subspan(HeaderBytes), payloadBytes);
+        payload = runtime::storage::Decompress(bytes.subspan(HeaderBytes), header.PayloadBytes);
     } catch (const runtime::storage::CompressionError& e) {
         throw ReplayFileError(fmt::format("corrupt replay: {}", e.what()));
     }
@@ -266,28 +288,38 @@ Replay ReplayFile::Decode(std::span<const std::uint8_t> bytes) {
     return replay;
 }
 
+namespace {
+
+// A failed write reaches the caller as a replay error, like every other replay failure.
+template <class F> auto AsReplayError(F&& write) {
+    try {
+        return write();
+    } catch (const runtime::storage::FileWriteError& e) {
+        throw ReplayFileError(fmt::format("cannot write replay: {}", e.what()));
+    }
+}
+
+}  // namespace
+
 void ReplayFile::Save(const Replay& replay, const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = Encode(replay);
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw ReplayFileError(fmt::format("cannot write replay {}", path.string()));
-    }
-    std::filesystem::rename(temporary, path);
+    AsReplayError([&] { runtime::storage::WriteFile(path, bytes); });
 }
 
 Replay ReplayFile::Load(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) throw ReplayFileError(fmt::format("replay {}: cannot open: {}", path.string(), error.message()));
-    if (size > MaxPayloadBytes) throw ReplayFileError(fmt::format("replay {}: {} bytes is too large for a replay", path.string(), size));
     std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) throw ReplayFileError(fmt::format("replay {}: cannot read", path.string()));
+    std::error_code error;
+    const std::uint64_t size = std::filesystem::file_size(path, error);
+    if (!in || error)
+        throw ReplayFileError(fmt::format("replay {}: cannot open: {}", path.string(), error ? error.message() : std::strerror(errno)));
     try {
+        // The header first: only the size it declares is ever read.
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, HeaderBytes)));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const Header header = ReadHeader(bytes, size);
+        bytes.resize(HeaderBytes + header.PackedBytes);
+        in.read(reinterpret_cast<char*>(bytes.data() + HeaderBytes), static_cast<std::streamsize>(header.PackedBytes));
+        if (!in) throw ReplayFileError("cannot read");
         return Decode(bytes);
     } catch (const ReplayFileError& e) {
         throw ReplayFileError(fmt::format("replay {}: {}", path.string(), e.what()));
@@ -301,12 +333,35 @@ std::filesystem::path ReplayFile::SaveFinishedRound(const Replay& replay, const 
     localtime_r(&now, &local);
     std::array<char, 32> stamp{};
     std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d_%H-%M-%S", &local);
-    std::filesystem::path path = folder / fmt::format("{}.rsreplay", stamp.data());
-    for (int n = 2; std::filesystem::exists(path); ++n) path = folder / fmt::format("{}_{}.rsreplay", stamp.data(), n);
-    Save(replay, path);
-    return path;
+    const std::vector<std::uint8_t> bytes = Encode(replay);
+    return AsReplayError([&] {
+        runtime::storage::AtomicFile out(folder);
+        out.Write(bytes);
+        // Never over another round's file, even one saved in the same second by another run.
+        for (int n = 1;; ++n) {
+            const std::filesystem::path path =
+                folder / (n == 1 ? fmt::format("{}.rsreplay", stamp.data()) : fmt::format("{}_{}.rsreplay", stamp.data(), n));
+            if (out.CommitAsNew(path)) return path;
+        }
+    });
 }
 
 std::filesystem::path ReplayFile::DefaultFolder() { return runtime::Application::Instance().DataDirectory() / "replays"; }
+
+std::filesystem::path ReplayFile::AutomaticFolder() { return DefaultFolder() / "recent"; }
+
+void ReplayFile::RemoveOldest(const std::filesystem::path& folder, std::size_t keep) {
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> replays;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".rsreplay")
+            replays.emplace_back(entry.last_write_time(ec), entry.path());
+    if (replays.size() <= keep) return;
+    std::sort(replays.begin(), replays.end());
+    for (std::size_t i = 0; i + keep < replays.size(); ++i) {
+        if (std::filesystem::remove(replays[i].second, ec)) continue;
+        runtime::Log::Warn("replay", "could not remove the old round {}: {}", replays[i].second.string(), ec.message());
+    }
+}
 
 }  // namespace Assets::Scripts

@@ -45,7 +45,7 @@ void ReplayManager::SetReplayControlZone(runtime::ui::EventTrigger* zone) {
 void ReplayManager::HookControlZone() {
     if (!ReplayControlZone || ReplayControlZone->Triggers().size() < 2) return;
     auto& entries = ReplayControlZone->Triggers();
-    _scrubBegin = entries[0].Callback.Add([this](const runtime::ui::PointerEventData&) { BeginScrub(); });
+    _scrubBegin = entries[0].Callback.Add([this](const runtime::ui::PointerEventData& d) { BeginScrub(d.Position.x); });
     _scrubEnd = entries[1].Callback.Add([this](const runtime::ui::PointerEventData&) { EndScrub(); });
 }
 
@@ -61,8 +61,9 @@ void ReplayManager::OnDestroy() {
     DropEventCapture();
     if (!SaveRounds || _opened || !_savedTo.empty() || ActiveReplay.Empty()) return;
     runtime::Log::Guarded("replay", [this] {
-        const auto path = ReplayFile::SaveFinishedRound(ActiveReplay, ReplayFile::DefaultFolder());
+        const auto path = ReplayFile::SaveFinishedRound(ActiveReplay, ReplayFile::AutomaticFolder());
         runtime::Log::Info("replay", "round saved to {}", path.string());
+        ReplayFile::RemoveOldest(ReplayFile::AutomaticFolder(), ReplayFile::AutomaticSavesKept);
     });
 }
 

@@ -37,7 +37,8 @@ public:
     std::int32_t CurrentFrame = 0;
     bool LoopReplay = false;     ///< scene value
     float PlaybackSpeed = 0;     ///< scene value: factor on the game speed
-    /// Scene value: a recorded round is saved to ReplayFile::DefaultFolder() when the scene is left.
+    /// Scene value: a recorded round that SaveRound() did not keep is saved to
+    /// ReplayFile::AutomaticFolder() when the scene is left (the oldest beyond the bound go).
     bool SaveRounds = false;
 
     /// A new recording (the previous one and a running recording routine are dropped); once per
@@ -54,8 +55,11 @@ public:
     void ReverseReplay(float speed);
     /// Replaces ReplayControlZone, hooking the new one at once when enabled.
     void SetReplayControlZone(runtime::ui::EventTrigger* zone);
-    /// Scrubbing by pointer: horizontal movement moves the playback position.
-    void BeginScrub() { _controlReplay = true; }
+    /// Scrubbing by pointer: horizontal movement from `pressX` (px, where the pointer went down)
+    /// moves the playback position, so a press at a new spot does not jump.
+    void BeginScrub(float pressX);
+    /// The same from wherever the pointer is now.
+    void BeginScrub();
     void EndScrub() { _controlReplay = false; }
     /// One playback step; on Clock.OnUpdate while enabled.
     void OnUpdate();
@@ -93,7 +97,8 @@ private:
     float ApplyFrame(std::size_t frame);
     void ApplyLimb(Wrestler& wrestler, std::size_t j, const ReplayLimb& from, const ReplayLimb& to, float f);
     ReplayLimb InterpolationTarget(std::size_t frame, std::size_t position, const ActorState& state, std::size_t j) const;
-    float ScrubMovement() const;
+    /// Frames to move this step; takes the pointer's movement since the last step.
+    float TakeScrubMovement();
     void ReplayEvents(std::size_t frameCount);
 
     float _timeBuffer = 0;     // level time of the previous captured frame, s
@@ -102,6 +107,7 @@ private:
     float _deltaSpeed = 0;
     float _frameBuffer = 0;
     bool _controlReplay = false;
+    float _scrubPointerX = 0;  // px, where the mouse's scrub movement is measured from
     bool _reversing = false;
     bool _opened = false;      // ActiveReplay came from a file
     std::filesystem::path _savedTo;  // where SaveRound put this round, empty before

@@ -6,6 +6,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Object.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace Assets::Scripts {
@@ -23,22 +24,29 @@ void WatchOnReplayScreen(GameUI& game) {
 
 }  // namespace
 
-ReplayOpener& ReplayOpener::Create(Replay replay) {
+ReplayOpener& ReplayOpener::Create(Replay replay, RefusedDelegate onRefused) {
     runtime::Object& object = runtime::Object::Create("ReplayOpener");
     runtime::Object::DontDestroyOnLoad(object);
     auto& opener = object.AddComponent<ReplayOpener>();
     opener._replay = std::move(replay);
+    opener._onRefused = std::move(onRefused);
     return opener;
+}
+
+void ReplayOpener::Show(Replay replay) {
+    if (!ReplayManager::Instance || !GameUI::Instance) throw std::logic_error("the match scene is not up");
+    ReplayManager::Instance->OpenReplay(std::move(replay));
+    WatchOnReplayScreen(*GameUI::Instance);
 }
 
 void ReplayOpener::Update() {
     // The match controller starts after the replay manager is up; both are needed.
     if (!ReplayManager::Instance || !GameUI::Instance) return;
     try {
-        ReplayManager::Instance->OpenReplay(std::move(_replay));
-        WatchOnReplayScreen(*GameUI::Instance);
+        Show(std::move(_replay));
     } catch (const ReplayFileError& e) {
         runtime::Log::Error("replay", "cannot show the replay: {}", e.what());
+        if (_onRefused) _onRefused(e.what());
     }
     runtime::Object::Destroy(&GetObject());
 }

@@ -5,18 +5,28 @@
 #include "game/replay/Replay.h"
 #include "runtime/core/Component.h"
 
+#include <functional>
+#include <string>
+
 namespace Assets::Scripts {
 
 class ReplayOpener : public runtime::Component {
 public:
-    /// A persistent object holding `replay` until a replay manager takes it.
-    static ReplayOpener& Create(Replay replay);
+    using RefusedDelegate = std::function<void(const std::string& reason)>;
+    /// A persistent object holding `replay` until a replay manager takes it. A replay the scene
+    /// cannot show is logged and handed, with the reason, to `onRefused`.
+    static ReplayOpener& Create(Replay replay, RefusedDelegate onRefused = {});
+    /// Opens `replay` in the scene's replay manager at once and shows it on the replay screen, as
+    /// from an end screen; the match controller must be up. Throws ReplayFileError, changing
+    /// nothing, when the match lacks the fighters it shows.
+    static void Show(Replay replay);
 
 protected:
     void Update() override;
 
 private:
     Replay _replay;
+    RefusedDelegate _onRefused;
 };
 
 }  // namespace Assets::Scripts

@@ -81,7 +81,7 @@ void ReplayManager::OnUpdate() {
     const float c = ApplyFrame(static_cast<std::size_t>(CurrentFrame));
 
     const float realDt = Time::UnscaledDeltaTime();
-    PlaybackFrame += _controlReplay ? ScrubMovement() : c * realDt * FramesPerRealSecond * GameSpeed() * PlaybackSpeed;
+    PlaybackFrame += _controlReplay ? TakeScrubMovement() : c * realDt * FramesPerRealSecond * GameSpeed() * PlaybackSpeed;
     _deltaSpeed = realDt > 0 ? (PlaybackFrame - _frameBuffer) * (Time::FixedDeltaTime() / realDt) / c : 0;
     _frameBuffer = PlaybackFrame;
     if (_reversing) return;
@@ -150,17 +150,28 @@ void ReplayManager::ApplyLimb(Wrestler& wrestler, std::size_t j, const ReplayLim
     part->IsCut = from.IsCut;
 }
 
-// Fingers move one frame per pixel; without a finger the pointer axis is used.
-float ReplayManager::ScrubMovement() const {
+void ReplayManager::BeginScrub(float pressX) {
+    _controlReplay = true;
+    _scrubPointerX = pressX;
+}
+
+void ReplayManager::BeginScrub() { BeginScrub(Input::MousePosition().x); }
+
+// Fingers move one frame per pixel; without a finger the mouse moves the pointer axis's
+// amount, counted from where it went down: a press at a new spot is no movement.
+float ReplayManager::TakeScrubMovement() {
     float moved = 0;
     bool finger = false;
     for (int i = 0; i < Input::TouchCount(); ++i) {
         const runtime::input::Touch touch = Input::GetTouch(i);
-        if (touch.FingerId == 0) continue;  // the mouse, read through its axis below
+        if (touch.FingerId == 0) continue;  // the mouse, read below
         finger = true;
         moved += touch.DeltaPosition.x;
     }
-    return finger ? moved : Input::GetAxis("Mouse X");
+    const float pointerX = Input::MousePosition().x;
+    const float mouse = (pointerX - _scrubPointerX) * Input::AxisSensitivity;
+    _scrubPointerX = pointerX;
+    return finger ? moved : mouse;
 }
 
 void ReplayManager::ReplayEvents(std::size_t frameCount) {

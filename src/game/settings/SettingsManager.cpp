@@ -62,6 +62,16 @@ std::optional<SettingsManager::Settings> SettingsManager::FromJson(const std::st
     return into;
 }
 
+SettingsManager::Settings SettingsManager::Clamped(Settings s) {
+    const Settings defaults;
+    s.BloodAmount = BloodRange.Clamp(s.BloodAmount, defaults.BloodAmount);
+    s.DismemberThreshold = DismemberRange.Clamp(s.DismemberThreshold, defaults.DismemberThreshold);
+    s.MusicVolume = VolumeRange.Clamp(s.MusicVolume, defaults.MusicVolume);
+    s.GameSpeed = SpeedRange.Clamp(s.GameSpeed, defaults.GameSpeed);
+    s.CharactersMass = MassRange.Clamp(s.CharactersMass, defaults.CharactersMass);
+    return s;
+}
+
 void SettingsManager::Save() {
     auto& store = runtime::KeyValueStore::Instance();
     store.SetString("Settings", ToJson(Current));
@@ -76,7 +86,11 @@ void SettingsManager::ReadStored() {
     }
     std::string error;
     if (auto read = FromJson(store.GetString("Settings"), Current, error)) {
-        Current = *read;
+        Current = Clamped(*read);
+        if (Current == *read) return;
+        runtime::Log::Warn("settings", "stored settings outside their ranges ({}) were brought into range and saved again",
+                           ToJson(*read));
+        Save();
     } else {
         runtime::Log::Error("settings", "stored settings are unreadable ({}); using the defaults", error);
         Current = Settings{};

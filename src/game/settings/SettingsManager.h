@@ -5,6 +5,8 @@
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,22 @@ public:
     };
     using FloatDelegate = std::function<void(float value)>;
 
+    /// The range of a setting's slider, which every stored value is held to.
+    struct Range {
+        float Min, Max;
+        /// `value` clamped into the range; a value that is not finite gives `fallback`.
+        float Clamp(float value, float fallback) const {
+            return std::isfinite(value) ? std::clamp(value, Min, Max) : fallback;
+        }
+    };
+    static constexpr Range BloodRange{0, 300};
+    static constexpr Range DismemberRange{500, 10000};  ///< N/kg
+    static constexpr Range VolumeRange{0, 1};
+    static constexpr Range SpeedRange{0.1f, 1.2f};  ///< a speed of 0 or below would freeze the match
+    static constexpr Range MassRange{1, 10};        ///< kg
+    /// `settings` with every number held to its slider's range.
+    static Settings Clamped(Settings settings);
+
     static constexpr int BuildNumber = 9;
     static Settings Current;
     static runtime::Event<float> OnDismemberChanged;
@@ -41,7 +59,8 @@ public:
     static void Save();
     /// Reads the stored settings into Current: with "Build" 9, the members present in the text
     /// overwrite Current's; otherwise Current becomes the defaults. Unreadable text is logged
-    /// once and gives the defaults; the store is left as it is.
+    /// once and gives the defaults; the store is left as it is. Values outside their slider's
+    /// range are brought into it and the record is saved again.
     static void ReadStored();
 
     static std::string ToJson(const Settings& settings);

@@ -19,8 +19,11 @@ using runtime::input::KeyCode;
 
 bool Bot::Enabled = false;
 
+Bot::Bot(Assets::Scripts::Wrestler& wrestler, Assets::Scripts::Wrestler& opponent, bool mirrorWalk)
+    : Wrestler(&wrestler), Opponent(&opponent), MirrorWalk(mirrorWalk), _anyMatch(true) {}
+
 void Bot::OnEnable() {
-    if (!Enabled) {
+    if (!Enabled && !_anyMatch) {
         runtime::Object::Destroy(this);  // the fighter keeps its keys, or the network drives it
         return;
     }

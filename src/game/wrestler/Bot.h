@@ -14,6 +14,13 @@ public:
     /// A single-player match was chosen; outlives scene loads. (Hides Component::Enabled().)
     static bool Enabled;
 
+    /// A scene's bot: its fields are set before the scene wakes, and it stays only in a
+    /// single-player match.
+    Bot() = default;
+    /// A bot added to a live fighter that drives it in any match (a headless network match
+    /// drives each side's own fighter with one).
+    Bot(Assets::Scripts::Wrestler& wrestler, Assets::Scripts::Wrestler& opponent, bool mirrorWalk);
+
     runtime::Ref<Assets::Scripts::Wrestler> Wrestler;   ///< the fighter the bot drives
     runtime::Ref<Assets::Scripts::Wrestler> Opponent;
     /// For a bot on the fighter at the smaller x (bot-vs-bot matches only): it closes in by
@@ -36,6 +43,7 @@ private:
     runtime::Routine AttackCycle(float delay, float delay2);
 
     bool _ableToAttack = true;
+    bool _anyMatch = false;
     runtime::EventHandle _onUpdate = 0;
 };
 

@@ -73,7 +73,7 @@ void WrestlerDamage::OnCollision(const runtime::physics::Collision& collision, B
         Knocked(speed, *part);
     }
     if (health.Health() < 0) {
-        Wrestler->Locomotion->Fail();
+        Wrestler->Locomotion->Fail(FallCause::Health);
         health.SetHealth(0);
     }
 }

@@ -14,7 +14,7 @@ void WrestlerDismemberment::OnStart() {
         part->OnCut.Add([this](float, BodyPart* cut) { StartBlood(cut); });
         // Severing raises before the cut, so a lost head fails the fighter before the sound.
         part->OnSever.Add([this](BodyPart* severed) {
-            if (severed->Name == "Head") Wrestler->Locomotion->Fail();
+            if (severed->Name == "Head") Wrestler->Locomotion->Fail(FallCause::Head);
         });
     }
 }

@@ -13,6 +13,7 @@
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerHealth.h"
 #include "runtime/core/SceneManager.h"
+#include "runtime/physics/Physics.h"
 #include "runtime/physics/RigidBody.h"
 
 #include <stdexcept>
@@ -24,6 +25,7 @@ using runtime::Vector3;
 using runtime::physics::ForceMode;
 
 static constexpr const char* Tag = "locomotion";
+static constexpr float StandingShare = 0.75f;  // of the standing height: hips this high stand
 
 void WrestlerLocomotion::OnEnable() {
     _onUpdate = Clock::OnUpdate.Add([this] { OnUpdate(); });
@@ -86,9 +88,10 @@ void WrestlerLocomotion::StopAttacking() {
     AttackTimer = 0;
 }
 
-void WrestlerLocomotion::Fail() {
+void WrestlerLocomotion::Fail(FallCause cause) {
     if (Failed) return;
     Failed = true;
+    Cause = cause;
     for (auto& mapping : Wrestler->PoseControl->JointMappings) {
         if (!mapping.JointWrapper) continue;
         mapping.JointWrapper->SetStrength(10);
@@ -202,14 +205,23 @@ void WrestlerLocomotion::PullHandsTogether() {
     Hands[1]->Body->AddForce(5000.0f * Vector3(p0.x - p1.x, p0.y - p1.y, 0));
 }
 
+// The ground probe finds an opponent's arm under a fighter who stands upright over it as readily
+// as an opponent under one who has gone down on top of it: only the height of the hips over the
+// floor beneath, the opponent left out, tells them apart.
+bool WrestlerLocomotion::StandsOverTheFloor() const {
+    const int floorLayers = GroundLayers & ~(1 << OpponentLayer);
+    const auto floor = runtime::physics::Physics::Raycast(Hips->Position(), {0, -1, 0}, 5, floorLayers);
+    return floor && Hips->Position().y - floor->point.y >= StandingShare * StandingHeight;
+}
+
 void WrestlerLocomotion::ApplyFallRules() {
     const Vector3 com = Wrestler->BodyParts->CenterOfMass;
     if (glm::length(com) < 1e-5f) return;  // not computed yet
     const float c = com.y - GroundHeight;
-    if (_groundLayer == DisqualificationLayer && c < 0.5f) Fail();
-    if (_groundLayer == OpponentLayer && c < (GameUI::WinnerDetermined ? 1.0f : 0.3f)) {
+    if (_groundLayer == DisqualificationLayer && c < 0.5f) Fail(FallCause::Outside);
+    if (_groundLayer == OpponentLayer && c < (GameUI::WinnerDetermined ? 1.0f : 0.3f) && !StandsOverTheFloor()) {
         if (!GameUI::RoundEnded) AudioManager::PlayAudioEffect("Slip", true, true, 1, 1);
-        Fail();
+        Fail(FallCause::OnOpponent);
     }
 }
 

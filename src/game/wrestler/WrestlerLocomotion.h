@@ -3,6 +3,7 @@
 // (−1 forward, +1 back) and Attacking. Balance is no torque controller: while grounded the
 // trunk carries a heavy angular drag, the head is pulled up, and the pose controller drives
 // every joint toward a target pose whose feet are placed by a four-phase stepping cycle.
+#include "game/wrestler/FallCause.h"
 #include "game/wrestler/SteppingCycle.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
@@ -57,7 +58,11 @@ public:
     runtime::Ref<RigidBody> LeftFoot, RightFoot;
     float Angle = 0;         ///< instability: 0.4 upright and still, ≥ 1.4 lying down
     float GroundHeight = 0;  ///< world height of the last ground hit, m
+    /// Of the hips above the floor when the fighter stands, m: hips at 75 % of it or more over
+    /// the floor are standing, and no fall onto the opponent.
+    float StandingHeight = 0;
     bool Failed = false;
+    FallCause Cause = FallCause::None;  ///< why it failed, set with Failed
     float stepTime = 0.2f;   ///< minimum length of a stepping phase, s
     WalkCycle WalkStep = WalkCycle::LeftUp;
     float t = 0;             ///< time in the current phase, s
@@ -79,8 +84,8 @@ public:
 
     void StartAttacking();
     void StopAttacking();
-    /// Turns the fighter into a limp ragdoll and raises OnFell, once.
-    void Fail();
+    /// Turns the fighter into a limp ragdoll, keeps `cause` and raises OnFell, once.
+    void Fail(FallCause cause);
 
     /// Per frame, after the frame's physics steps.
     void OnUpdate();
@@ -107,6 +112,7 @@ private:
     void PushHands(float timeStep);
     void PullHandsTogether();
     void ApplyFallRules();
+    bool StandsOverTheFloor() const;
     void DrawDebugShapes() const;
     void SetArmStrength(const char* part, float strength);
 

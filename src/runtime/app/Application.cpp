@@ -6,7 +6,8 @@
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Screen.h"
-#include "runtime/storage/DataDirectory.h"
+#include "runtime/storage/StoreMigration.h"
+#include "runtime/ui/EventSystem.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -15,21 +16,36 @@ namespace runtime {
 
 Application* Application::s_instance = nullptr;
 
-static std::filesystem::path ChooseDataDirectory(const ApplicationOptions& options) {
-    return options.DataDirectory.empty() ? UserDataDirectory() : options.DataDirectory;
+static UserDirectories ChooseDirectories(const ApplicationOptions& options) {
+    return options.DataDirectory.empty() ? UserDirectories::FromEnvironment() : UserDirectories::AllIn(options.DataDirectory);
 }
 
-Application::Application(ApplicationOptions options, render::WindowOptions window)
+// Earlier versions kept the store among the user's data.
+static std::filesystem::path StoreFile(const ApplicationOptions& options, const UserDirectories& directories) {
+    const std::filesystem::path file = directories.Config / "prefs.sqlite";
+    if (options.DataDirectory.empty()) MoveStoreOnce(directories.Data / "prefs.sqlite", file);
+    return file;
+}
+
+static render::WindowOptions OfflineWindow(render::WindowOptions window) {
+    window.Offscreen = true;
+    window.VSync = false;
+    window.Fullscreen = false;
+    return window;
+}
+
+Application::Application(ApplicationOptions options, render::WindowOptions window, const WindowSettler& settle)
     : _options(std::move(options)),
-      _dataDirectory(ChooseDataDirectory(_options)),
-      _audio(_options.Headless ? audio::AudioOutput::Rendered : audio::AudioOutput::Speakers),
-      _store(_dataDirectory / "prefs.sqlite") {
+      _directories(ChooseDirectories(_options)),
+      _audio(_options.Headless || _options.Offline ? audio::AudioOutput::Rendered : audio::AudioOutput::Speakers),
+      _store(StoreFile(_options, _directories)) {
     if (s_instance) throw std::logic_error("only one Application may exist at a time");
     Time::Reset();
     input::Input::Reset();
     render::RenderSettings::Reset();
     if (!_options.Headless) {
-        _window = std::make_unique<render::Window>(window);
+        if (settle) settle(window);
+        _window = std::make_unique<render::Window>(_options.Offline ? OfflineWindow(window) : window);
         _renderer = std::make_unique<render::Renderer>(*_window);
     }
     s_instance = this;
@@ -47,7 +63,7 @@ Application& Application::Instance() {
     return *s_instance;
 }
 
-void Application::Frame(float realDt) {
+void Application::Frame(float realDt, bool draw) {
     // 1. Time.
     Time::BeginFrame(realDt);
     // 2. Input: window events, then this frame's down/up sets from the queued events.
@@ -56,6 +72,8 @@ void Application::Frame(float realDt) {
         if (_window->CloseRequested()) Quit();
     }
     input::Input::BeginFrame();
+    // The interface takes its pointer events (and its keys) before any update reads input.
+    ui::EventSystem::RouteAll();
     // Network messages and discovery answers are input too: handled here, on the main thread.
     if (auto* network = net::NetworkManager::Instance(); network && network->IsActiveAndEnabled()) network->Poll();
     // 3. Fixed-rate callbacks; physics is never stepped here.
@@ -71,7 +89,7 @@ void Application::Frame(float realDt) {
     // 6. Late callbacks.
     _scenes.LateUpdateAll();
     // 7. Render, post-render hooks and the overlay; headless frames draw nothing.
-    if (_renderer) {
+    if (_renderer && draw) {
         _renderer->RenderFrame();
         if (!_screenshotFile.empty()) {
             _renderer->SaveScreenshot(_screenshotFile);
@@ -84,9 +102,9 @@ void Application::Frame(float realDt) {
     // 9. Deferred destruction, then scene loads.
     _scenes.FlushDestroyed();
     _scenes.ProcessLoads();
-    // 10. Frame-rate limiter, unless presenting already waits for the display; headless
-    // frames run flat out.
-    if (_window && !_window->VSync()) _limiter.Wait(Time::TargetFrameRate());
+    // 10. Frame-rate limiter, unless presenting already waits for the display; headless and
+    // offline frames run flat out.
+    if (_window && !_window->VSync() && !_options.Offline) _limiter.Wait(Time::TargetFrameRate());
 }
 
 void Application::RunFrames(long count, float realDt) {

@@ -16,8 +16,9 @@ class AudioClip;
 using VoiceId = std::uint64_t;
 
 /// Receives mixed sound: mono 16-bit samples at MixFrequency (every sound is a centred mono
-/// clip at that rate, so nothing is lost).
-using MixTap = std::function<void(std::span<const std::int16_t> samples)>;
+/// clip at that rate, so nothing is lost), the first heard at `time` s of
+/// Time::RealtimeSinceStartup, the clock the frames are shown by.
+using MixTap = std::function<void(std::span<const std::int16_t> samples, double time)>;
 inline constexpr int MixFrequency = 22050;  // Hz
 
 struct VoiceSettings {

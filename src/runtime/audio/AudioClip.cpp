@@ -2,6 +2,7 @@
 
 #include "runtime/audio/AudioDevice.h"
 #include "runtime/audio/WavFile.h"
+#include "runtime/storage/AssetDirectory.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -30,7 +31,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadSound(std::string_view name) {
     return Load(SoundsFolder() / (std::string(name) + ".wav"));
 }
 
-std::filesystem::path AudioClip::SoundsFolder() { return std::filesystem::path(RINGSIDE_ASSET_DIR) / "sounds"; }
+std::filesystem::path AudioClip::SoundsFolder() { return AssetDirectory() / "sounds"; }
 
 void AudioClip::LoadAudioData() { AudioDevice::Instance().Preload(shared_from_this()); }
 

@@ -37,6 +37,9 @@ AudioDevice::AudioDevice(AudioOutput requested) : _backend(Open(requested)), _ou
     }
     _name = _backend->Name();
     Log::Info("audio", "audio device '{}' opened", _name);
+    if (_output == AudioOutput::Speakers) _copy = OpenOpenALLoopback();
+    if (_output == AudioOutput::Rendered) _mix = _backend.get();
+    if (_copy) _mix = _copy.get();
     s_current = this;
 }
 
@@ -51,20 +54,27 @@ AudioDevice& AudioDevice::Instance() {
 
 void AudioDevice::SetListenerVolume(float volume) {
     _listenerVolume = std::clamp(volume, 0.0f, 1.0f);
-    _backend->SetListenerGain(_listenerVolume);
+    ForEachBackend([this](AudioBackend& b) { b.SetListenerGain(_listenerVolume); });
 }
 
 VoiceId AudioDevice::Start(std::shared_ptr<const AudioClip> clip, VoiceSettings settings) {
     const VoiceId voice = NextVoiceId();
-    _backend->Start(voice, std::move(clip), settings);
+    ForEachBackend([&](AudioBackend& b) { b.Start(voice, clip, settings); });
     return voice;
 }
 
-void AudioDevice::Apply(VoiceId voice, VoiceSettings settings) { _backend->Apply(voice, settings); }
-void AudioDevice::Stop(VoiceId voice) { _backend->Stop(voice); }
+void AudioDevice::Apply(VoiceId voice, VoiceSettings settings) {
+    ForEachBackend([&](AudioBackend& b) { b.Apply(voice, settings); });
+}
+void AudioDevice::Stop(VoiceId voice) {
+    ForEachBackend([&](AudioBackend& b) { b.Stop(voice); });
+}
+// The device's own backend answers: it is what the player hears.
 bool AudioDevice::IsPlaying(VoiceId voice) const { return _backend->IsPlaying(voice); }
 float AudioDevice::PlaybackTime(VoiceId voice) const { return _backend->PlaybackTime(voice); }
-void AudioDevice::Preload(const std::shared_ptr<const AudioClip>& clip) { _backend->Preload(clip); }
+void AudioDevice::Preload(const std::shared_ptr<const AudioClip>& clip) {
+    ForEachBackend([&](AudioBackend& b) { b.Preload(clip); });
+}
 bool AudioDevice::IsLoaded(const AudioClip& clip) const { return _backend->IsLoaded(clip); }
 
 }  // namespace runtime::audio

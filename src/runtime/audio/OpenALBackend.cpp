@@ -188,8 +188,9 @@ private:
         while (_renderedFrames < target) {
             const auto frames = ALCsizei(std::min<std::int64_t>(target - _renderedFrames, std::int64_t(_scratch.size())));
             _render(_device, _scratch.data(), frames);
+            const double time = double(_renderedFrames) / MixFrequency;
             _renderedFrames += frames;
-            if (_tap) _tap(std::span<const std::int16_t>(_scratch.data(), std::size_t(frames)));
+            if (_tap) _tap(std::span<const std::int16_t>(_scratch.data(), std::size_t(frames)), time);
         }
     }
 

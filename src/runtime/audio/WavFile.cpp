@@ -1,5 +1,7 @@
 #include "runtime/audio/WavFile.h"
 
+#include "runtime/storage/AtomicFile.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -81,8 +83,7 @@ void WavFile::Write(const std::filesystem::path& file, const WavData& data) {
     out += "data";
     PutU32(out, dataBytes);
     for (std::int16_t s : data.Samples) PutU16(out, std::uint16_t(s));
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    if (!stream.write(out.data(), std::streamsize(out.size()))) Fail(file, "cannot be written");
+    storage::WriteFile(file, std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }
 
 }  // namespace runtime::audio

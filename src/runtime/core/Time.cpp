@@ -13,6 +13,7 @@ struct TimeState {
     double realTime = 0;
     double fixedTime = 0;  // game time reached by fixed-rate callbacks
     long frameCount = 0;
+    long timeScaleWrites = 0;
     int targetFrameRate = -1;
 };
 TimeState state;
@@ -21,7 +22,11 @@ TimeState state;
 float Time::DeltaTime() { return state.deltaTime; }
 float Time::UnscaledDeltaTime() { return state.unscaledDeltaTime; }
 float Time::TimeScale() { return state.timeScale; }
-void Time::SetTimeScale(float scale) { state.timeScale = std::max(0.0f, scale); }
+void Time::SetTimeScale(float scale) {
+    state.timeScale = std::max(0.0f, scale);
+    ++state.timeScaleWrites;
+}
+long Time::TimeScaleWrites() { return state.timeScaleWrites; }
 double Time::GameTime() { return state.gameTime; }
 double Time::RealtimeSinceStartup() { return state.realTime; }
 long Time::FrameCount() { return state.frameCount; }

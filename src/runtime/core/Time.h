@@ -11,6 +11,9 @@ public:
     static float TimeScale();
     /// Negative values are clamped to 0.
     static void SetTimeScale(float scale);
+    /// How many times the time scale has been set: whoever stopped the game can tell whether
+    /// anyone has set it since, and so whether the stop is still its own to lift.
+    static long TimeScaleWrites();
     /// Length of one physics step, s.
     static float FixedDeltaTime() { return 0.01f; }
     /// Scaled time since start, s.

@@ -26,9 +26,10 @@ bool PlainFileName(const std::string& name) {
 
 DeviceActivity* DeviceActivity::s_current = nullptr;
 
-DeviceActivity::DeviceActivity(std::filesystem::path userData)
+DeviceActivity::DeviceActivity(std::filesystem::path userData, std::filesystem::path scratch)
     : _userData(userData.empty() ? Application::Instance().DataDirectory() : std::move(userData)),
-      _persistent(PersistentDirectoryBelow(_userData)) {
+      _persistent(PersistentDirectoryBelow(_userData)),
+      _scratch(scratch.empty() ? Application::Instance().Directories().Cache : std::move(scratch)) {
     _recorder.OnFinished.Add([this](const std::filesystem::path&) { PostMessage("stop_record"); });
     // A clip lost on the way (no room, no folder, encoder error) is a recorder error to the game.
     _recorder.OnFailed.Add([this](const std::string&) { PostMessage("init_record_error"); });
@@ -40,9 +41,11 @@ DeviceActivity* DeviceActivity::Current() { return s_current; }
 
 void DeviceActivity::Awake() {
     s_current = this;
-    std::error_code ec;
-    std::filesystem::create_directories(_persistent, ec);
-    if (ec) Log::Error(kTag, "cannot create {}: {}; recordings will fail", _persistent.string(), ec.message());
+    for (const std::filesystem::path& folder : {_persistent, _scratch}) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) Log::Error(kTag, "cannot create {}: {}; recordings will fail", folder.string(), ec.message());
+    }
 }
 
 void DeviceActivity::OnDestroy() {
@@ -51,6 +54,8 @@ void DeviceActivity::OnDestroy() {
 }
 
 void DeviceActivity::Update() {
+    if (_arming && Mp4VideoWriter::Loaded()) FinishArming();
+    if (_mix) _mix->Pump();
     _recorder.Poll();
     std::vector<std::function<void()>> posted;
     posted.swap(_posted);
@@ -68,19 +73,12 @@ void DeviceActivity::SetupVideo(int width, int height, int bitRate, int frameRat
     _format.Height = height;
     _format.BitRate = bitRate;
     _format.FramesPerSecond = frameRate;
-    _recorder.SetFormat(_format);
-}
-
-void DeviceActivity::SetupAudio(int sampleRate, int channels) {
-    _format.AudioSampleRate = sampleRate;
-    _format.AudioChannels = channels;
-    _recorder.SetFormat(_format);
 }
 
 void DeviceActivity::SetFileName(const std::string& baseName) {
     if (!PlainFileName(baseName)) throw std::invalid_argument("not a plain file name: " + baseName);
-    const auto file = ResolveInside(_userData, _persistent, baseName + ".mp4");
-    if (!file) throw std::invalid_argument("the recording would leave the data directory: " + baseName);
+    const auto file = ResolveInside(_scratch, _scratch, baseName + ".mp4");
+    if (!file) throw std::invalid_argument("the recording would leave its folder: " + baseName);
     _recordingFile = *file;
 }
 
@@ -88,28 +86,48 @@ void DeviceActivity::PrepareRecorder() {
     if (_recorder.Recording()) return;
     std::error_code ec;
     std::filesystem::remove(_recordingFile, ec);
+    // FFmpeg is opened off the frame; the answer comes from Update once it is.
+    _armed = false;
+    _arming = true;
+    Mp4VideoWriter::LoadInBackground();
+}
+
+void DeviceActivity::FinishArming() {
+    _arming = false;
     _armed = Mp4VideoWriter::EncoderAvailable(_format.Encoder);
     PostMessage(_armed ? "init_record_success" : "init_record_error");
 }
 
 void DeviceActivity::StartRecording() {
+    if (_arming) FinishArming();  // pressed before FFmpeg was open: wait for it
     if (!Mp4VideoWriter::EncoderAvailable(_format.Encoder))
         throw std::runtime_error("no " + _format.Encoder + " encoder: screen recording is not available");
     if (!_armed) throw std::runtime_error("the recorder is not prepared");
     if (_recorder.Recording()) throw std::runtime_error("already recording");
     _armed = false;
+    audio::AudioDevice* device = audio::AudioDevice::Exists() ? &audio::AudioDevice::Instance() : nullptr;
+    const bool sound = device && device->HasMix();
+    if (!sound) {
+        static const bool told =
+            (Log::Warn(kTag, "clips are recorded without sound: the audio device has no mix to hand out"), true);
+        (void)told;
+    }
+    _recorder.SetFormat(sound ? MixCapture::SoundFormat(_format) : _format);
     _recorder.Start(_recordingFile, _format.Width, _format.Height);
+    if (sound) _mix.emplace(*device, _recorder);
     PostMessage("start_record");
 }
 
 void DeviceActivity::StopRecording() {
     if (!_recorder.Recording()) throw std::runtime_error("not recording");
+    _mix.reset();
     _recorder.Stop();
 }
 
 void DeviceActivity::CleanUpRecorder() {
+    _mix.reset();
     _recorder.Stop();
-    _armed = false;
+    _armed = _arming = false;
 }
 
 bool DeviceActivity::HasPermission(std::string_view) const { return true; }
@@ -119,12 +137,12 @@ void DeviceActivity::RequestPermission(std::string_view permission) {
     Post([this] { OnAllow.Raise(); });
 }
 
-std::filesystem::path DeviceActivity::SaveClipToGallery() {
+std::filesystem::path DeviceActivity::SaveToGallery(const std::filesystem::path& video) {
     if (!_gallery) throw std::runtime_error("there is no gallery folder inside " + _userData.string());
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::filesystem::path clip = _gallery->SaveClip(_recordingFile, local);
+    const std::filesystem::path clip = _gallery->SaveClip(video, local);
     Log::Info(kTag, "saved the clip {}", clip.string());
     return clip;
 }

@@ -3,13 +3,14 @@
 // sharing and toasts, with the methods and callbacks the platform bridge expects. Callbacks run
 // on the main thread from this component's Update, after the call that caused them has returned.
 //
-// Files, under the user's data directory U:
+// Files, under the user's data directory U and the scratch folder S (the user's cache):
 //   U/data/files/app/persistent/         the app's persistent data directory P
-//   P/Rec.mp4                            the recorder's output (complete clips only)
 //   P/../../../../DCIM/ZRB Clips/  =  U/DCIM/ZRB Clips/   the gallery of saved clips
+//   S/Rec.mp4                            the recorder's output (complete clips only)
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 #include "runtime/device/Gallery.h"
+#include "runtime/device/MixCapture.h"
 #include "runtime/device/ShareRequest.h"
 #include "runtime/device/VideoRecorder.h"
 
@@ -24,8 +25,9 @@ namespace runtime::device {
 
 class DeviceActivity final : public Component {
 public:
-    /// Files go under `userData`; empty for the application's data directory.
-    explicit DeviceActivity(std::filesystem::path userData = {});
+    /// The gallery and the persistent files go under `userData`, the recording into `scratch`;
+    /// empty for the application's data and cache directories.
+    explicit DeviceActivity(std::filesystem::path userData = {}, std::filesystem::path scratch = {});
     /// The live activity, or null.
     static DeviceActivity* Current();
 
@@ -33,15 +35,14 @@ public:
 
     // Recorder: configure, arm, record. Errors are std::runtime_error.
     void SetupVideo(int width, int height, int bitRate, int frameRate);  ///< pixels, bits/s, frames/s
-    void SetupAudio(int sampleRate, int channels);   ///< Hz; a rate of 0 records no sound (the default)
     void SetFileName(const std::string& baseName);  ///< a plain file name; ".mp4" is added
-    void PrepareRecorder();                          ///< arms; removes the last recording
-    void StartRecording();                           ///< throws when not armed or no encoder exists
+    void PrepareRecorder();                          ///< arms (answered later); removes the last recording
+    /// Records the screen and, where the audio device hands out its mix, the game's sound.
+    /// Throws when not armed or no encoder exists.
+    void StartRecording();
     void StopRecording();                            ///< throws when not recording; the file follows
     void CleanUpRecorder();                          ///< ends any recording and disarms
     FrameSink& Frames() { return _recorder; }        ///< where the renderer sends frames
-    /// The game's sound mix while recording: interleaved floats, `frames` sample frames.
-    void SubmitAudio(const float* interleaved, int frames) { _recorder.SubmitAudio(interleaved, frames); }
     long DroppedFrames() const { return _recorder.DroppedFrames(); }
 
     // Permissions: the desktop holds every one, and answers a request with OnAllow.
@@ -54,7 +55,10 @@ public:
     /// The gallery folder, or none when it would leave the user's data directory.
     const std::optional<Gallery>& GetGallery() const { return _gallery; }
     /// Copies the recording into the gallery as a new clip; returns its path. Throws.
-    std::filesystem::path SaveClipToGallery();
+    std::filesystem::path SaveClipToGallery() { return SaveToGallery(_recordingFile); }
+    /// Copies `video` into the gallery as a new clip, named by the time now; returns its path.
+    /// Throws std::runtime_error.
+    std::filesystem::path SaveToGallery(const std::filesystem::path& video);
     void RefreshGallery(const std::filesystem::path& file);  ///< the desktop indexes nothing
     void OpenGallery();                                      ///< the folder in the file manager
     void Share(const ShareRequest& request);                 ///< copies the file path (or URL) to the clipboard
@@ -76,14 +80,18 @@ protected:
 private:
     void Post(std::function<void()> callback);
     void PostMessage(std::string message);
+    void FinishArming();
 
     std::filesystem::path _userData;
     std::filesystem::path _persistent;
+    std::filesystem::path _scratch;
     std::filesystem::path _recordingFile;
     std::optional<Gallery> _gallery;
     VideoRecorder _recorder;
+    std::optional<MixCapture> _mix;  ///< while a recording takes the game's sound
     VideoFormat _format;
     bool _armed = false;
+    bool _arming = false;  ///< armed once FFmpeg is open
     std::vector<std::function<void()>> _posted;
     static DeviceActivity* s_current;
 };

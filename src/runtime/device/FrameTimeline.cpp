@@ -18,7 +18,7 @@ std::optional<long> FrameTimeline::Place(double timestamp) {
         _started = true;
         _origin = timestamp;
     }
-    long slot = std::lround((timestamp - _origin) * _framesPerSecond);
+    long slot = static_cast<long>(std::floor((timestamp - _origin) * _framesPerSecond + Tolerance));
     if (slot < _nextSlot) return std::nullopt;
     // A long stall (a debugger break, a suspended laptop) must not turn into minutes of a still
     // image: carry on from the next slot instead.

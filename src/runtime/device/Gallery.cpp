@@ -1,5 +1,7 @@
 #include "runtime/device/Gallery.h"
 
+#include "runtime/storage/AtomicFile.h"
+
 #include <fmt/format.h>
 
 #include <stdexcept>
@@ -17,17 +19,11 @@ std::filesystem::path Gallery::SaveClip(const std::filesystem::path& recording, 
     std::error_code ec;
     fs::create_directories(_folder, ec);
     if (ec) throw std::runtime_error(fmt::format("cannot create {}: {}", _folder.string(), ec.message()));
-    for (int copy = 1; copy <= MaxCopies; ++copy) {
-        const fs::path target = _folder / ClipFileName(localTime, copy);
-        // Without overwrite permission the copy fails on an existing name, so a clip saved in the
-        // same second by someone else is never replaced.
-        if (fs::copy_file(recording, target, fs::copy_options::none, ec)) return target;
-        if (ec != std::errc::file_exists) {
-            const std::string reason = ec.message();
-            fs::remove(target, ec);  // a copy cut short, by a full disk say
-            throw std::runtime_error(fmt::format("cannot copy {} to {}: {}", recording.string(), target.string(), reason));
-        }
-    }
+    storage::AtomicFile copy(_folder);
+    copy.WriteFrom(recording);
+    // A clip saved in the same second by someone else is never replaced.
+    for (int number = 1; number <= MaxCopies; ++number)
+        if (const fs::path target = _folder / ClipFileName(localTime, number); copy.CommitAsNew(target)) return target;
     throw std::runtime_error(fmt::format("{} clips were already saved at {}", MaxCopies, ClipFileName(localTime)));
 }
 

@@ -1,26 +1,26 @@
 #include "runtime/device/Mp4VideoWriter.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+#include "runtime/core/Log.h"
+#include "runtime/device/FfmpegLibrary.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace runtime::device {
 
 namespace {
 
+const FfmpegFunctions& Av() { return FfmpegLibrary::Functions(); }
+
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Av().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -28,21 +28,48 @@ void Check(int code, std::string_view what) {
     if (code < 0) throw std::runtime_error(fmt::format("{}: {}", what, ErrorText(code)));
 }
 
-struct CodecFree { void operator()(AVCodecContext* c) const { avcodec_free_context(&c); } };
-struct FrameFree { void operator()(AVFrame* f) const { av_frame_free(&f); } };
-struct PacketFree { void operator()(AVPacket* p) const { av_packet_free(&p); } };
-struct ScaleFree { void operator()(SwsContext* s) const { sws_freeContext(s); } };
+struct CodecFree { void operator()(AVCodecContext* c) const { Av().avcodec_free_context(&c); } };
+struct FrameFree { void operator()(AVFrame* f) const { Av().av_frame_free(&f); } };
+struct PacketFree { void operator()(AVPacket* p) const { Av().av_packet_free(&p); } };
+struct ScaleFree { void operator()(SwsContext* s) const { Av().sws_freeContext(s); } };
+// Our own I/O context over the caller's descriptor: its buffer is ours to free.
+void FreeOutput(AVIOContext*& pb) {
+    if (!pb) return;
+    Av().av_freep(&pb->buffer);
+    Av().avio_context_free(&pb);
+}
 struct FormatFree {
     void operator()(AVFormatContext* f) const {
-        if (f->pb) avio_closep(&f->pb);
-        avformat_free_context(f);
+        FreeOutput(f->pb);
+        Av().avformat_free_context(f);
     }
 };
+
+int WriteToDescriptor(void* opaque, std::uint8_t* data, int size) {
+    const int fd = *static_cast<const int*>(opaque);
+    for (int done = 0; done < size;) {
+        const ssize_t written = ::write(fd, data + done, static_cast<std::size_t>(size - done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return AVERROR(errno ? errno : EIO);
+        done += static_cast<int>(written);
+    }
+    return size;
+}
+
+std::int64_t SeekDescriptor(void* opaque, std::int64_t offset, int whence) {
+    const int fd = *static_cast<const int*>(opaque);
+    if (whence == AVSEEK_SIZE) {
+        struct stat status {};
+        return ::fstat(fd, &status) == 0 ? status.st_size : AVERROR(errno);
+    }
+    const off_t at = ::lseek(fd, offset, whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : at;
+}
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 
 const AVCodec* FindEncoder(const std::string& name, AVMediaType type) {
-    const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str());
+    const AVCodec* encoder = Av().avcodec_find_encoder_by_name(name.c_str());
     if (!encoder || encoder->type != type)
         throw std::runtime_error(fmt::format("no {} encoder named '{}' is available",
                                              type == AVMEDIA_TYPE_VIDEO ? "video" : "audio", name));
@@ -50,7 +77,7 @@ const AVCodec* FindEncoder(const std::string& name, AVMediaType type) {
 }
 
 FramePtr AllocateFrame() {
-    FramePtr frame(av_frame_alloc());
+    FramePtr frame(Av().av_frame_alloc());
     if (!frame) throw std::runtime_error("out of memory for frames");
     return frame;
 }
@@ -72,22 +99,22 @@ struct Mp4VideoWriter::Impl {
     Track audio;
     bool hasPicture = false;
     std::vector<std::vector<float>> pendingSound;  ///< per channel, not yet a whole encoder frame
+    int descriptor = -1;                           ///< the caller's file
     int soundFrameSize = 0;                        ///< samples per channel in one encoder frame
     long soundSamples = 0;                         ///< samples per channel sent so far
 
     void OpenVideo(const VideoFormat& f);
     void OpenAudio(const VideoFormat& f);
-    void OpenFile(const std::filesystem::path& file);
+    void OpenFile(const std::string& name);
     void Send(Track& track, const AVFrame* frame);
-    void EncodeSound();
-    void QueueSound(const float* interleaved, int frames);
+    void EncodeSound(int samples);
 };
 
 void Mp4VideoWriter::Impl::OpenVideo(const VideoFormat& f) {
     const AVCodec* encoder = FindEncoder(f.Encoder, AVMEDIA_TYPE_VIDEO);
     if (f.Width < 2 || f.Height < 2 || f.Width % 2 || f.Height % 2 || f.FramesPerSecond <= 0)
         throw std::runtime_error(fmt::format("cannot encode {}x{} at {} fps", f.Width, f.Height, f.FramesPerSecond));
-    video.codec.reset(avcodec_alloc_context3(encoder));
+    video.codec.reset(Av().avcodec_alloc_context3(encoder));
     if (!video.codec) throw std::runtime_error("out of memory for the encoder");
     AVCodecContext& c = *video.codec;
     c.width = f.Width;
@@ -99,79 +126,84 @@ void Mp4VideoWriter::Impl::OpenVideo(const VideoFormat& f) {
     c.gop_size = 2 * f.FramesPerSecond;  // a key frame every 2 s keeps clips seekable
     c.thread_count = f.EncoderThreads;
     // Only libx264 knows these; other encoders ignore the failed set.
-    av_opt_set(c.priv_data, "preset", "veryfast", 0);
-    av_opt_set(c.priv_data, "profile", "high", 0);
+    Av().av_opt_set(c.priv_data, "preset", "veryfast", 0);
+    Av().av_opt_set(c.priv_data, "profile", "high", 0);
     c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;  // MP4 keeps the parameter sets in its header
-    Check(avcodec_open2(&c, encoder, nullptr), fmt::format("cannot open encoder '{}'", f.Encoder));
+    Check(Av().avcodec_open2(&c, encoder, nullptr), fmt::format("cannot open encoder '{}'", f.Encoder));
 
     video.frame = AllocateFrame();
     video.frame->format = c.pix_fmt;
     video.frame->width = c.width;
     video.frame->height = c.height;
-    Check(av_frame_get_buffer(video.frame.get(), 0), "cannot allocate a picture");
+    Check(Av().av_frame_get_buffer(video.frame.get(), 0), "cannot allocate a picture");
 }
 
 void Mp4VideoWriter::Impl::OpenAudio(const VideoFormat& f) {
     const AVCodec* encoder = FindEncoder(f.AudioEncoder, AVMEDIA_TYPE_AUDIO);
     if (f.AudioChannels < 1 || f.AudioChannels > 8)
         throw std::runtime_error(fmt::format("cannot encode {} sound channels", f.AudioChannels));
-    audio.codec.reset(avcodec_alloc_context3(encoder));
+    audio.codec.reset(Av().avcodec_alloc_context3(encoder));
     if (!audio.codec) throw std::runtime_error("out of memory for the encoder");
     AVCodecContext& c = *audio.codec;
     c.sample_fmt = AV_SAMPLE_FMT_FLTP;
     c.sample_rate = f.AudioSampleRate;
     c.time_base = {1, f.AudioSampleRate};
     c.bit_rate = f.AudioBitRate;
-    av_channel_layout_default(&c.ch_layout, f.AudioChannels);
+    Av().av_channel_layout_default(&c.ch_layout, f.AudioChannels);
     c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    Check(avcodec_open2(&c, encoder, nullptr), fmt::format("cannot open encoder '{}'", f.AudioEncoder));
+    Check(Av().avcodec_open2(&c, encoder, nullptr), fmt::format("cannot open encoder '{}'", f.AudioEncoder));
 
     audio.frame = AllocateFrame();
     audio.frame->format = c.sample_fmt;
     audio.frame->sample_rate = c.sample_rate;
     soundFrameSize = c.frame_size > 0 ? c.frame_size : 1024;
     audio.frame->nb_samples = soundFrameSize;
-    Check(av_channel_layout_copy(&audio.frame->ch_layout, &c.ch_layout), "cannot describe the sound");
-    Check(av_frame_get_buffer(audio.frame.get(), 0), "cannot allocate a sound frame");
+    Check(Av().av_channel_layout_copy(&audio.frame->ch_layout, &c.ch_layout), "cannot describe the sound");
+    Check(Av().av_frame_get_buffer(audio.frame.get(), 0), "cannot allocate a sound frame");
     pendingSound.assign(static_cast<std::size_t>(f.AudioChannels), {});
 }
 
-void Mp4VideoWriter::Impl::OpenFile(const std::filesystem::path& file) {
-    // The "file:" protocol keeps a ':' in a folder name from being read as a protocol.
-    const std::string url = "file:" + file.string();
+void Mp4VideoWriter::Impl::OpenFile(const std::string& name) {
     AVFormatContext* raw = nullptr;
-    Check(avformat_alloc_output_context2(&raw, nullptr, "mp4", url.c_str()), "cannot set up the MP4 muxer");
+    Check(Av().avformat_alloc_output_context2(&raw, nullptr, "mp4", nullptr), "cannot set up the MP4 muxer");
     format.reset(raw);
     for (Track* track : {&video, &audio}) {
         if (!track->codec) continue;
-        track->stream = avformat_new_stream(format.get(), nullptr);
+        track->stream = Av().avformat_new_stream(format.get(), nullptr);
         if (!track->stream) throw std::runtime_error("cannot add a stream");
-        Check(avcodec_parameters_from_context(track->stream->codecpar, track->codec.get()), "cannot describe a stream");
+        Check(Av().avcodec_parameters_from_context(track->stream->codecpar, track->codec.get()), "cannot describe a stream");
         track->stream->time_base = track->codec->time_base;
     }
-    Check(avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE), fmt::format("cannot create {}", file.string()));
-    Check(avformat_write_header(format.get(), nullptr), fmt::format("cannot write to {}", file.string()));
-    packet.reset(av_packet_alloc());
+    constexpr int BufferBytes = 1 << 16;
+    auto* buffer = static_cast<std::uint8_t*>(Av().av_malloc(BufferBytes));
+    format->pb = buffer ? Av().avio_alloc_context(buffer, BufferBytes, 1, &descriptor, nullptr, &WriteToDescriptor, &SeekDescriptor)
+                        : nullptr;
+    if (!format->pb) {
+        Av().av_free(buffer);
+        throw std::runtime_error("out of memory for the video file");
+    }
+    Check(Av().avformat_write_header(format.get(), nullptr), fmt::format("cannot write to {}", name));
+    packet.reset(Av().av_packet_alloc());
     if (!packet) throw std::runtime_error("out of memory for packets");
 }
 
 void Mp4VideoWriter::Impl::Send(Track& track, const AVFrame* frame) {
-    Check(avcodec_send_frame(track.codec.get(), frame), "encoder refused a frame");
+    Check(Av().avcodec_send_frame(track.codec.get(), frame), "encoder refused a frame");
     for (;;) {
-        const int got = avcodec_receive_packet(track.codec.get(), packet.get());
+        const int got = Av().avcodec_receive_packet(track.codec.get(), packet.get());
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
         Check(got, "encoder failed");
         if (&track == &video) packet->duration = 1;
-        av_packet_rescale_ts(packet.get(), track.codec->time_base, track.stream->time_base);
+        Av().av_packet_rescale_ts(packet.get(), track.codec->time_base, track.stream->time_base);
         packet->stream_index = track.stream->index;
-        Check(av_interleaved_write_frame(format.get(), packet.get()), "cannot write the video");
+        Check(Av().av_interleaved_write_frame(format.get(), packet.get()), "cannot write the video");
     }
 }
 
-void Mp4VideoWriter::Impl::EncodeSound() {
-    const int samples = soundFrameSize;
+void Mp4VideoWriter::Impl::EncodeSound(int samples) {
     AVFrame& frame = *audio.frame;
-    Check(av_frame_make_writable(&frame), "cannot reuse the sound frame");
+    Check(Av().av_frame_make_writable(&frame), "cannot reuse the sound frame");
+    frame.nb_samples = samples;
     for (std::size_t ch = 0; ch < pendingSound.size(); ++ch) {
         auto& pending = pendingSound[ch];
         std::copy_n(pending.begin(), samples, reinterpret_cast<float*>(frame.extended_data[ch]));
@@ -182,14 +214,12 @@ void Mp4VideoWriter::Impl::EncodeSound() {
     Send(audio, &frame);
 }
 
-Mp4VideoWriter::Mp4VideoWriter(const std::filesystem::path& file, const VideoFormat& format)
+Mp4VideoWriter::Mp4VideoWriter(int descriptor, const std::string& name, const VideoFormat& format)
     : _impl(std::make_unique<Impl>()) {
-    // The encoder's statistics would flood the game's log; failures reach it as exceptions.
-    static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
-    (void)quiet;
+    _impl->descriptor = descriptor;
     _impl->OpenVideo(format);
     if (format.AudioSampleRate > 0) _impl->OpenAudio(format);
-    _impl->OpenFile(file);
+    _impl->OpenFile(name);
 }
 
 Mp4VideoWriter::~Mp4VideoWriter() = default;
@@ -200,14 +230,14 @@ void Mp4VideoWriter::Write(const std::uint8_t* rgba, int width, int height, long
     // An odd-sized screen records at the even size below it: crop that last column or row.
     const int sourceWidth = (width == c.width + 1) ? c.width : width;
     const int sourceHeight = (height == c.height + 1) ? c.height : height;
-    m.scaler.reset(sws_getCachedContext(m.scaler.release(), sourceWidth, sourceHeight, AV_PIX_FMT_RGBA, c.width,
+    m.scaler.reset(Av().sws_getCachedContext(m.scaler.release(), sourceWidth, sourceHeight, AV_PIX_FMT_RGBA, c.width,
                                         c.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m.scaler) throw std::runtime_error(fmt::format("cannot convert {}x{} images", width, height));
     AVFrame& picture = *m.video.frame;
-    Check(av_frame_make_writable(&picture), "cannot reuse the picture");
+    Check(Av().av_frame_make_writable(&picture), "cannot reuse the picture");
     const std::uint8_t* planes[1] = {rgba};
     const int strides[1] = {width * 4};
-    sws_scale(m.scaler.get(), planes, strides, 0, sourceHeight, picture.data, picture.linesize);
+    Av().sws_scale(m.scaler.get(), planes, strides, 0, sourceHeight, picture.data, picture.linesize);
     m.hasPicture = true;
     Repeat(index);
 }
@@ -218,42 +248,51 @@ void Mp4VideoWriter::Repeat(long index) {
     _impl->Send(_impl->video, _impl->video.frame.get());
 }
 
-void Mp4VideoWriter::Impl::QueueSound(const float* interleaved, int frames) {
-    if (!audio.codec || frames <= 0) return;
-    const std::size_t channels = pendingSound.size();
-    for (std::size_t ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < frames; ++i)
-            pendingSound[ch].push_back(interleaved ? interleaved[static_cast<std::size_t>(i) * channels + ch] : 0.0f);
-    while (static_cast<int>(pendingSound[0].size()) >= soundFrameSize) EncodeSound();
-}
-
 void Mp4VideoWriter::WriteAudio(const float* interleaved, int frames) {
-    if (interleaved) _impl->QueueSound(interleaved, frames);
+    Impl& m = *_impl;
+    if (!m.audio.codec || !interleaved || frames <= 0) return;
+    const std::size_t channels = m.pendingSound.size();
+    for (std::size_t ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < frames; ++i) m.pendingSound[ch].push_back(interleaved[static_cast<std::size_t>(i) * channels + ch]);
+    while (static_cast<int>(m.pendingSound[0].size()) >= m.soundFrameSize) m.EncodeSound(m.soundFrameSize);
 }
-
-void Mp4VideoWriter::WriteSilence(int frames) { _impl->QueueSound(nullptr, frames); }
 
 void Mp4VideoWriter::Finish() {
     Impl& m = *_impl;
     m.Send(m.video, nullptr);
     if (m.audio.codec) {
-        // The last, partial frame is padded with silence.
-        if (!m.pendingSound[0].empty()) {
-            for (auto& pending : m.pendingSound) pending.resize(static_cast<std::size_t>(m.soundFrameSize), 0.0f);
-            m.EncodeSound();
+        // The last, partial frame goes as it is where the encoder takes a short one, so the
+        // track ends where its sound does; elsewhere it is padded with silence.
+        if (const int left = static_cast<int>(m.pendingSound[0].size()); left > 0) {
+            const bool shortLast = m.audio.codec->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
+            if (!shortLast)
+                for (auto& pending : m.pendingSound) pending.resize(static_cast<std::size_t>(m.soundFrameSize), 0.0f);
+            m.EncodeSound(shortLast ? left : m.soundFrameSize);
         }
         m.Send(m.audio, nullptr);
     }
-    Check(av_write_trailer(m.format.get()), "cannot finish the video");
+    Check(Av().av_write_trailer(m.format.get()), "cannot finish the video");
     // Closing the file drops late write errors, so flush and look first.
-    avio_flush(m.format->pb);
+    Av().avio_flush(m.format->pb);
     Check(m.format->pb->error, "cannot finish the video");
-    Check(avio_closep(&m.format->pb), "cannot close the video");
+    FreeOutput(m.format->pb);
 }
 
 bool Mp4VideoWriter::EncoderAvailable(const std::string& name) {
-    const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str());
+    const FfmpegFunctions* av = nullptr;
+    try {
+        av = &Av();
+    } catch (const std::exception& e) {
+        static const bool told = (Log::Warn("recorder", "{}: screen recording is off", e.what()), true);
+        (void)told;
+        return false;
+    }
+    const AVCodec* encoder = av->avcodec_find_encoder_by_name(name.c_str());
     return encoder && encoder->type == AVMEDIA_TYPE_VIDEO;
 }
+
+void Mp4VideoWriter::LoadInBackground() { FfmpegLibrary::LoadInBackground(); }
+
+bool Mp4VideoWriter::Loaded() { return FfmpegLibrary::Settled(); }
 
 }  // namespace runtime::device

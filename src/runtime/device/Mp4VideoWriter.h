@@ -5,16 +5,17 @@
 #include "runtime/device/VideoFormat.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace runtime::device {
 
 class Mp4VideoWriter {
 public:
-    /// Finds and opens the encoders, then creates `file` and writes the header.
-    Mp4VideoWriter(const std::filesystem::path& file, const VideoFormat& format);
-    /// Frees the encoders and closes the file without finishing it.
+    /// Finds and opens the encoders, then writes the header to `descriptor`: an open, seekable
+    /// file that the caller created and closes. `name` is for messages.
+    Mp4VideoWriter(int descriptor, const std::string& name, const VideoFormat& format);
+    /// Frees the encoders and leaves the file unfinished.
     ~Mp4VideoWriter();
     Mp4VideoWriter(const Mp4VideoWriter&) = delete;
     Mp4VideoWriter& operator=(const Mp4VideoWriter&) = delete;
@@ -27,13 +28,17 @@ public:
     /// Appends `frames` sample frames of interleaved sound, one float per channel, in [-1, 1];
     /// ignored when the format has no sound track.
     void WriteAudio(const float* interleaved, int frames);
-    /// Appends `frames` sample frames of silence (sound that was lost on the way).
-    void WriteSilence(int frames);
     /// Drains the encoders, writes the trailer and flushes the file.
     void Finish();
 
-    /// Whether FFmpeg has a video encoder of this name.
+    /// Whether FFmpeg has a video encoder of this name (false when FFmpeg cannot be loaded).
+    /// Waits for FFmpeg's libraries to be opened.
     static bool EncoderAvailable(const std::string& name);
+    /// Starts opening FFmpeg's libraries on a worker thread, so that the first recording does
+    /// not stall the frame that asks for it.
+    static void LoadInBackground();
+    /// Whether that has finished, well or not; EncoderAvailable then answers at once.
+    static bool Loaded();
 
 private:
     struct Impl;

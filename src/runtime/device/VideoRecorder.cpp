@@ -2,32 +2,59 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/device/Mp4VideoWriter.h"
+#include "runtime/storage/AtomicFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <utility>
 #include <optional>
+#include <utility>
 
 namespace runtime::device {
 
 namespace {
 constexpr std::string_view kTag = "recorder";
-
-std::filesystem::path PartialPath(const std::filesystem::path& file) {
-    return file.parent_path() / (file.filename().string() + ".part");
-}
 }  // namespace
 
-// The worker's side of one recording.
+// The worker's side of one recording. Sound waits here until the picture has reached it, so the
+// track never runs past the last frame.
 struct VideoRecorder::Encoding {
+    std::optional<storage::AtomicFile> output;  // becomes `file` only when the clip is complete
     std::optional<Mp4VideoWriter> writer;
     std::filesystem::path file;
+    VideoFormat format;
     long lastSlot = -1;
+    std::vector<float> heldSound;  ///< interleaved, not yet written
+    long heldFrom = 0;             ///< sample frame of heldSound's first; all before it is written
+
+    std::size_t Channels() const { return static_cast<std::size_t>(format.AudioChannels); }
+    long HeldEnd() const { return heldFrom + static_cast<long>(heldSound.size() / Channels()); }
+    /// The sample frame at which the last frame so far ends.
+    long PictureEnd() const {
+        return static_cast<long>((lastSlot + 1) * static_cast<long long>(format.AudioSampleRate) / format.FramesPerSecond);
+    }
+    /// Lays `frames` sample frames from sample frame `first` on: silence fills a gap before them,
+    /// and what overlaps sound already laid down is cut.
+    void Hold(const float* sound, int frames, long first) {
+        if (first > HeldEnd()) heldSound.resize(heldSound.size() + static_cast<std::size_t>(first - HeldEnd()) * Channels(), 0.0f);
+        const long skip = std::min<long>(frames, std::max(0L, HeldEnd() - first));
+        heldSound.insert(heldSound.end(), sound + skip * Channels(), sound + frames * Channels());
+    }
+    /// Writes the held sound up to sample frame `until`.
+    void WriteHeld(long until) {
+        const long count = std::min(HeldEnd(), until) - heldFrom;
+        if (count <= 0) return;
+        writer->WriteAudio(heldSound.data(), static_cast<int>(count));
+        heldSound.erase(heldSound.begin(), heldSound.begin() + count * static_cast<long>(Channels()));
+        heldFrom += count;
+    }
 };
 
-VideoRecorder::VideoRecorder(VideoFormat format, int queuedFrames)
+VideoRecorder::VideoRecorder(VideoFormat format, int queuedFrames, Pacing pacing)
     : _nextFormat(format),
       _format(std::move(format)),
       _queuedFramesLimit(queuedFrames),
+      _pacing(pacing),
       _timeline(_format.FramesPerSecond),
       _worker([this] { Run(); }) {}
 
@@ -37,6 +64,7 @@ VideoRecorder::~VideoRecorder() {
         _quit = true;
     }
     _wake.notify_all();
+    _room.notify_all();
     _worker.join();
 }
 
@@ -52,7 +80,7 @@ void VideoRecorder::Start(const std::filesystem::path& file, int width, int heig
     _format = _nextFormat;
     _format.Width = width / 2 * 2;
     _format.Height = height / 2 * 2;
-    _droppedSoundFrames = 0;
+    _earlySound.clear();
     _timeline = FrameTimeline(_format.FramesPerSecond);
     _recording = true;
     Push({.kind = Job::Kind::Open, .file = file, .format = _format});
@@ -64,6 +92,12 @@ void VideoRecorder::Stop() {
     Push({.kind = Job::Kind::Close});
 }
 
+bool VideoRecorder::NoRoom(std::unique_lock<std::mutex>& lock, const std::function<bool()>& full) {
+    if (_pacing == Pacing::Live) return full();
+    _room.wait(lock, [&] { return _quit || !full(); });
+    return false;
+}
+
 void VideoRecorder::SubmitFrame(const std::uint8_t* rgba, int width, int height, double timestamp) {
     if (!_recording || !rgba || width <= 0 || height <= 0) return;
     const std::optional<long> slot = _timeline.Place(timestamp);
@@ -71,8 +105,8 @@ void VideoRecorder::SubmitFrame(const std::uint8_t* rgba, int width, int height,
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
     std::vector<std::uint8_t> pixels;
     {
-        std::lock_guard lock(_mutex);
-        if (_queuedFrames >= _queuedFramesLimit) {
+        std::unique_lock lock(_mutex);
+        if (NoRoom(lock, [this] { return _queuedFrames >= _queuedFramesLimit; })) {
             ++_dropped;
             return;
         }
@@ -85,22 +119,31 @@ void VideoRecorder::SubmitFrame(const std::uint8_t* rgba, int width, int height,
     pixels.resize(bytes);
     std::memcpy(pixels.data(), rgba, bytes);
     Push({.kind = Job::Kind::Frame, .pixels = std::move(pixels), .width = width, .height = height, .slot = *slot});
+    // The clip's start is known now: the sound that waited for it can be laid down.
+    for (EarlySound& early : std::exchange(_earlySound, {})) PlaceSound(std::move(early.sound), early.frames, early.timestamp);
 }
 
-void VideoRecorder::SubmitAudio(const float* interleaved, int frames) {
-    if (!_recording || !interleaved || frames <= 0 || _format.AudioSampleRate <= 0) return;
+void VideoRecorder::SubmitAudio(const float* interleaved, int frames, double timestamp) {
+    if (!_recording || !interleaved || frames <= 0 || _format.AudioSampleRate <= 0 || !std::isfinite(timestamp)) return;
+    std::vector<float> sound(interleaved, interleaved + static_cast<std::size_t>(frames) * _format.AudioChannels);
+    if (_timeline.Origin()) {
+        PlaceSound(std::move(sound), frames, timestamp);
+        return;
+    }
+    // Before the first frame only the latest stretch can still matter.
+    _earlySound.push_back({std::move(sound), frames, timestamp});
+    while (_earlySound.size() > 1 && timestamp - _earlySound.front().timestamp > MaxQueuedSound) _earlySound.erase(_earlySound.begin());
+}
+
+void VideoRecorder::PlaceSound(std::vector<float> sound, int frames, double timestamp) {
+    const long first = std::lround((timestamp - *_timeline.Origin()) * _format.AudioSampleRate);
     {
-        std::lock_guard lock(_mutex);
-        if (_queuedSoundFrames > static_cast<long>(MaxQueuedSound * _format.AudioSampleRate)) {
-            _droppedSoundFrames += frames;
-            return;
-        }
+        std::unique_lock lock(_mutex);
+        const long limit = static_cast<long>(MaxQueuedSound * _format.AudioSampleRate);
+        if (NoRoom(lock, [&] { return _queuedSoundFrames > limit; })) return;  // the gap it leaves is silence
         _queuedSoundFrames += frames;
     }
-    const std::size_t values = static_cast<std::size_t>(frames) * _format.AudioChannels;
-    Job job{.kind = Job::Kind::Sound, .sound = std::vector<float>(interleaved, interleaved + values), .soundFrames = frames,
-            .silenceBefore = std::exchange(_droppedSoundFrames, 0)};
-    Push(std::move(job));
+    Push({.kind = Job::Kind::Sound, .slot = first, .sound = std::move(sound), .soundFrames = frames});
 }
 
 void VideoRecorder::Push(Job job) {
@@ -145,6 +188,7 @@ void VideoRecorder::Run() {
         _jobs.pop_front();
         if (job.kind == Job::Kind::Frame) --_queuedFrames;
         if (job.kind == Job::Kind::Sound) _queuedSoundFrames -= job.soundFrames;
+        _room.notify_all();
         _busy = true;
         lock.unlock();
         Handle(job, encoding);
@@ -158,8 +202,7 @@ void VideoRecorder::Run() {
     if (encoding.writer) {
         Log::Warn(kTag, "abandoning the unfinished recording {}", encoding.file.string());
         encoding.writer.reset();
-        std::error_code ec;
-        std::filesystem::remove(PartialPath(encoding.file), ec);
+        encoding.output.reset();
     }
 }
 
@@ -171,8 +214,13 @@ void VideoRecorder::Handle(Job& job, Encoding& encoding) {
             std::error_code ec;
             std::filesystem::remove(job.file, ec);
             encoding.file = job.file;
+            encoding.format = job.format;
             encoding.lastSlot = -1;
-            encoding.writer.emplace(PartialPath(job.file), job.format);
+            encoding.heldSound.clear();
+            encoding.heldFrom = 0;
+            encoding.writer.reset();
+            encoding.output.emplace(job.file.parent_path());
+            encoding.writer.emplace(encoding.output->Descriptor(), job.file.string(), job.format);
             Log::Info(kTag, "recording {}x{} to {}", job.format.Width, job.format.Height, job.file.string());
             break;
         }
@@ -181,17 +229,24 @@ void VideoRecorder::Handle(Job& job, Encoding& encoding) {
             for (long slot = encoding.lastSlot + 1; slot < job.slot; ++slot) encoding.writer->Repeat(slot);
             encoding.writer->Write(job.pixels.data(), job.width, job.height, job.slot);
             encoding.lastSlot = job.slot;
+            encoding.WriteHeld(encoding.PictureEnd());
             break;
         case Job::Kind::Sound:
-            if (!encoding.writer) return;
-            encoding.writer->WriteSilence(job.silenceBefore);
-            encoding.writer->WriteAudio(job.sound.data(), job.soundFrames);
+            if (!encoding.writer || encoding.format.AudioSampleRate <= 0) return;
+            encoding.Hold(job.sound.data(), job.soundFrames, job.slot);
+            encoding.WriteHeld(encoding.PictureEnd());
             break;
         case Job::Kind::Close:
             if (!encoding.writer) return;
+            if (encoding.format.AudioSampleRate > 0) {
+                // Silence up to the last frame where the sound stopped early; the rest is cut.
+                encoding.Hold(nullptr, 0, encoding.PictureEnd());
+                encoding.WriteHeld(encoding.PictureEnd());
+            }
             encoding.writer->Finish();
             encoding.writer.reset();
-            std::filesystem::rename(PartialPath(encoding.file), encoding.file);
+            encoding.output->CommitAs(encoding.file);
+            encoding.output.reset();
             Log::Info(kTag, "recorded {} frames to {}", encoding.lastSlot + 1, encoding.file.string());
             Report({true, encoding.file, {}});
             break;
@@ -204,8 +259,7 @@ void VideoRecorder::Handle(Job& job, Encoding& encoding) {
 void VideoRecorder::Fail(Encoding& encoding, const std::string& message) {
     Log::Error(kTag, "recording {} failed: {}; the clip is discarded", encoding.file.string(), message);
     encoding.writer.reset();
-    std::error_code ec;
-    std::filesystem::remove(PartialPath(encoding.file), ec);
+    encoding.output.reset();
     Report({false, encoding.file, message});
 }
 

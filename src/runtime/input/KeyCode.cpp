@@ -21,6 +21,19 @@ const NameTable& Names() {
         static constexpr std::array<std::string_view, 12> functions{"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                                     "F7", "F8", "F9", "F10", "F11", "F12"};
         for (int i = 0; i < 12; ++i) Name(t, KeyCode(int(KeyCode::F1) + i), functions[std::size_t(i)]);
+        static constexpr std::array<std::string_view, 10> keypad{"Keypad1", "Keypad2", "Keypad3", "Keypad4", "Keypad5",
+                                                                 "Keypad6", "Keypad7", "Keypad8", "Keypad9", "Keypad0"};
+        for (int i = 0; i < 10; ++i) Name(t, KeyCode(int(KeyCode::Keypad1) + i), keypad[std::size_t(i)]);
+        const std::pair<KeyCode, std::string_view> others[] = {
+            {KeyCode::Minus, "Minus"}, {KeyCode::Equals, "Equals"}, {KeyCode::LeftBracket, "LeftBracket"},
+            {KeyCode::RightBracket, "RightBracket"}, {KeyCode::Backslash, "Backslash"}, {KeyCode::Semicolon, "Semicolon"},
+            {KeyCode::Quote, "Quote"}, {KeyCode::BackQuote, "BackQuote"}, {KeyCode::Comma, "Comma"},
+            {KeyCode::Period, "Period"}, {KeyCode::Slash, "Slash"}, {KeyCode::Insert, "Insert"}, {KeyCode::Home, "Home"},
+            {KeyCode::PageUp, "PageUp"}, {KeyCode::Delete, "Delete"}, {KeyCode::End, "End"}, {KeyCode::PageDown, "PageDown"},
+            {KeyCode::KeypadDivide, "KeypadDivide"}, {KeyCode::KeypadMultiply, "KeypadMultiply"},
+            {KeyCode::KeypadMinus, "KeypadMinus"}, {KeyCode::KeypadPlus, "KeypadPlus"}, {KeyCode::KeypadEnter, "KeypadEnter"},
+            {KeyCode::KeypadPeriod, "KeypadPeriod"}};
+        for (const auto& [key, name] : others) Name(t, key, name);
         Name(t, KeyCode::Return, "Return");
         Name(t, KeyCode::Escape, "Escape");
         Name(t, KeyCode::Backspace, "Backspace");

@@ -7,6 +7,7 @@
 #include "runtime/core/Object.h"
 #include "runtime/net/MessageFrame.h"
 #include "runtime/net/PayloadError.h"
+#include "runtime/net/Transport.h"
 
 #include <functional>
 #include <string>
@@ -24,6 +25,8 @@ struct CallInfo {
     std::string Name;
     /// Commands only: accepted from the connection that owns the object, sent only by the owner.
     bool RequiresOwnership = true;
+    /// How the call travels; a stream of states goes Sequenced, so a lost one holds nothing back.
+    Delivery DeliveredAs = Delivery::Reliable;
     /// Reads the payload and calls the handler on the object's component; throws PayloadError.
     std::function<void(Object&, PayloadReader&)> Invoke;
 };
@@ -35,9 +38,10 @@ public:
 
     template <class T, class... Args>
     static CallId RegisterCommand(std::string_view type, std::string_view name, void (T::*handler)(Args...),
-                                  bool requiresOwnership = true);
+                                  bool requiresOwnership = true, Delivery delivery = Delivery::Reliable);
     template <class T, class... Args>
-    static CallId RegisterRpc(std::string_view type, std::string_view name, void (T::*handler)(Args...));
+    static CallId RegisterRpc(std::string_view type, std::string_view name, void (T::*handler)(Args...),
+                              Delivery delivery = Delivery::Reliable);
 
     /// The registered call, or nullptr.
     static const CallInfo* Find(CallId id);
@@ -64,13 +68,14 @@ std::function<void(Object&, PayloadReader&)> CallRegistry::Invoker(void (T::*han
 
 template <class T, class... Args>
 CallId CallRegistry::RegisterCommand(std::string_view type, std::string_view name, void (T::*handler)(Args...),
-                                     bool requiresOwnership) {
-    return Add({CallKind::Command, std::string(type), std::string(name), requiresOwnership, Invoker(handler)});
+                                     bool requiresOwnership, Delivery delivery) {
+    return Add({CallKind::Command, std::string(type), std::string(name), requiresOwnership, delivery, Invoker(handler)});
 }
 
 template <class T, class... Args>
-CallId CallRegistry::RegisterRpc(std::string_view type, std::string_view name, void (T::*handler)(Args...)) {
-    return Add({CallKind::Rpc, std::string(type), std::string(name), false, Invoker(handler)});
+CallId CallRegistry::RegisterRpc(std::string_view type, std::string_view name, void (T::*handler)(Args...),
+                                 Delivery delivery) {
+    return Add({CallKind::Rpc, std::string(type), std::string(name), false, delivery, Invoker(handler)});
 }
 
 }  // namespace runtime::net

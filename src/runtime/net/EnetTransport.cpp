@@ -3,6 +3,7 @@
 
 #include <enet/enet.h>
 
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -11,8 +12,12 @@
 namespace runtime::net {
 namespace {
 
-// Sent with our own disconnects, so the far side can tell a goodbye from a timeout.
+// Sent with our own disconnects, so the far side can tell a goodbye from a timeout, and a host
+// that is full from one that left.
 constexpr enet_uint32 GoodbyeCode = 0x52474259;
+constexpr enet_uint32 FullCode = 0x5247464C;
+// Channel 0 reliable and ordered, channel 1 unreliable and sequenced (see Delivery).
+constexpr std::size_t ChannelCount = 2;
 
 void InitialiseEnetOnce() {
     static std::once_flag once;
@@ -50,22 +55,45 @@ public:
         while (enet_host_service(_host, &event, 0) > 0) Dispatch(event, listener);
     }
 
-    void Send(PeerId peer, std::span<const std::uint8_t> bytes) override {
+    void Send(PeerId peer, std::span<const std::uint8_t> bytes, Delivery delivery) override {
         const auto found = _peers.find(peer);
         if (found == _peers.end()) return;
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        if (enet_peer_send(found->second, 0, packet) != 0) enet_packet_destroy(packet);
+        const bool reliable = delivery == Delivery::Reliable;
+        // A sequenced message too long for one datagram is cut into fragments sent once as well,
+        // never resent behind the rest of the stream.
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                                reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
+        if (enet_peer_send(found->second, reliable ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
     }
 
     void Flush() override { enet_host_flush(_host); }
 
     TransportTraffic Traffic() const override { return {_host->totalSentData, _host->totalReceivedData}; }
 
-    void Disconnect(PeerId peer) override {
+    void Disconnect(PeerId peer, DisconnectReason reason) override {
         const auto found = _peers.find(peer);
         if (found == _peers.end()) return;
         _leaving.insert(peer);
-        enet_peer_disconnect(found->second, GoodbyeCode);
+        enet_peer_disconnect(found->second, reason == DisconnectReason::Full ? FullCode : GoodbyeCode);
+    }
+
+    void DisconnectAll(std::uint32_t limit) override {
+        for (auto& [id, peer] : _peers) {
+            _leaving.insert(id);
+            enet_peer_disconnect(peer, GoodbyeCode);
+        }
+        // The goodbye is acknowledged like any reliable message: resent if lost, for a while.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+        ENetEvent event;
+        while (!_peers.empty() && std::chrono::steady_clock::now() < deadline) {
+            if (enet_host_service(_host, &event, 5) <= 0) continue;
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT && IdOf(event.peer) != 0) {
+                _peers.erase(IdOf(event.peer));
+                event.peer->data = nullptr;
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+            }
+        }
     }
 
     std::uint16_t LocalPort() const override {
@@ -114,11 +142,13 @@ private:
         case ENET_EVENT_TYPE_DISCONNECT: {
             const PeerId id = IdOf(event.peer);
             if (id == 0) return;
-            const bool timedOut = event.data != GoodbyeCode && !_leaving.contains(id);
+            const DisconnectReason reason = event.data == FullCode                             ? DisconnectReason::Full
+                                            : event.data == GoodbyeCode || _leaving.contains(id) ? DisconnectReason::Left
+                                                                                                 : DisconnectReason::TimedOut;
             _peers.erase(id);
             _leaving.erase(id);
             event.peer->data = nullptr;
-            listener.OnPeerDisconnected(id, timedOut);
+            listener.OnPeerDisconnected(id, reason);
             return;
         }
         case ENET_EVENT_TYPE_NONE:
@@ -140,7 +170,7 @@ std::unique_ptr<Transport> Transport::Listen(const std::string& bindAddress, std
                                              TransportOptions options) {
     InitialiseEnetOnce();
     const ENetAddress address = ResolveAddress(bindAddress, port);
-    ENetHost* host = enet_host_create(&address, options.MaxPeers, 1, 0, 0);
+    ENetHost* host = enet_host_create(&address, options.MaxPeers, ChannelCount, 0, 0);
     if (!host) throw std::runtime_error("cannot listen on " + bindAddress + ":" + std::to_string(port));
     return std::make_unique<EnetTransport>(host, options, false);
 }
@@ -149,9 +179,9 @@ std::unique_ptr<Transport> Transport::Connect(const std::string& address, std::u
                                               TransportOptions options) {
     InitialiseEnetOnce();
     const ENetAddress server = ResolveAddress(address, port);
-    ENetHost* host = enet_host_create(nullptr, 1, 1, 0, 0);
+    ENetHost* host = enet_host_create(nullptr, 1, ChannelCount, 0, 0);
     if (!host) throw std::runtime_error("cannot open a client socket");
-    ENetPeer* peer = enet_host_connect(host, &server, 1, 0);
+    ENetPeer* peer = enet_host_connect(host, &server, ChannelCount, 0);
     if (!peer) {
         enet_host_destroy(host);
         throw std::runtime_error("cannot connect to " + address + ":" + std::to_string(port));

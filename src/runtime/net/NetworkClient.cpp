@@ -28,10 +28,10 @@ void NetworkClient::Poll() {
     _transport->Flush();
 }
 
-void NetworkClient::Send(std::span<const std::uint8_t> bytes) {
+void NetworkClient::Send(std::span<const std::uint8_t> bytes, Delivery delivery) {
     if (!_connected) return;
     if (_local) _local->ToServer.Push(bytes);
-    else _transport->Send(_hostPeer, bytes);
+    else _transport->Send(_hostPeer, bytes, delivery);
 }
 
 void NetworkClient::Disconnect() {
@@ -45,14 +45,16 @@ void NetworkClient::OnPeerConnected(PeerId peer) {
     _handlers.Connected();
 }
 
-void NetworkClient::OnPeerDisconnected(PeerId, bool timedOut) {
+void NetworkClient::OnPeerDisconnected(PeerId, DisconnectReason reason) {
     const bool wasConnected = _connected;
     _connected = false;
+    // A host that turns us away lets us in first, then says why.
     Log::Info("net", "{}",
-              !wasConnected ? "could not reach the host"
-              : timedOut    ? "the host timed out"
-                            : "disconnected from the host");
-    _handlers.Disconnected(timedOut);
+              reason == DisconnectReason::Full      ? "the host turned us away: the match is full"
+              : !wasConnected                       ? "could not reach the host"
+              : reason == DisconnectReason::TimedOut ? "the host timed out"
+                                                    : "disconnected from the host");
+    _handlers.Disconnected(_host.Closing() ? DisconnectReason::Dropped : reason);
 }
 
 void NetworkClient::OnPeerMessage(PeerId peer, std::span<const std::uint8_t> bytes) {

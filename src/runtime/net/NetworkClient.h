@@ -14,8 +14,8 @@ namespace runtime::net {
 
 struct ClientHandlers {
     std::function<void()> Connected;
-    /// The connection ended, or the attempt failed; `timedOut` when the host stopped answering.
-    std::function<void(bool timedOut)> Disconnected;
+    /// The connection ended, or the attempt failed.
+    std::function<void(DisconnectReason)> Disconnected;
     /// Dispatches one message; may throw PayloadError or MessageDropped.
     std::function<void(PayloadReader&)> Message;
 };
@@ -29,8 +29,12 @@ public:
     NetworkClient(LocalLink& link, const NetworkSettings& settings, ClientHandlers handlers);
 
     void Poll();
-    void Send(std::span<const std::uint8_t> bytes);
+    void Send(std::span<const std::uint8_t> bytes, Delivery delivery = Delivery::Reliable);
     void Disconnect();
+    /// Tells the host this client is going, waiting up to `limit` ms for it to hear it.
+    void Leave(std::uint32_t limit) {
+        if (_transport) _transport->DisconnectAll(limit);
+    }
     bool IsConnected() const { return _connected; }
     bool IsLocal() const { return _local != nullptr; }
     /// Wire totals; zero for the host's own client, which never touches the wire.
@@ -38,7 +42,7 @@ public:
 
 private:
     void OnPeerConnected(PeerId peer) override;
-    void OnPeerDisconnected(PeerId peer, bool timedOut) override;
+    void OnPeerDisconnected(PeerId peer, DisconnectReason reason) override;
     void OnPeerMessage(PeerId peer, std::span<const std::uint8_t> bytes) override;
     void Receive(std::span<const std::uint8_t> bytes);
 

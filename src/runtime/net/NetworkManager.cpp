@@ -13,6 +13,8 @@ namespace runtime::net {
 
 // A host has one player per connection; a client told to hold more is being flooded.
 constexpr std::size_t MaxSpawnedObjects = 64;
+// How long leaving waits for the other side to acknowledge the goodbye, ms.
+constexpr std::uint32_t GoodbyeWaitMs = 250;
 
 NetworkManager* NetworkManager::s_instance = nullptr;
 
@@ -38,7 +40,7 @@ void NetworkManager::StartHost() {
     // The server first: when the port cannot be bound, nothing is left half started.
     _server = std::make_unique<NetworkServer>(
         Settings, ServerHandlers{.Connected = [this](ConnectionId c) { OnConnectionOpened(c); },
-                                 .Disconnected = [this](ConnectionId c, bool) { OnConnectionClosed(c); },
+                                 .Disconnected = [this](ConnectionId c, DisconnectReason) { OnConnectionClosed(c); },
                                  .Message = [this](ConnectionId c, PayloadReader& r) { OnServerMessage(c, r); }});
     _local = std::make_unique<LocalLink>();
     _server->AttachLocal(*_local);
@@ -53,7 +55,7 @@ void NetworkManager::StartClient(const std::string& address, std::uint16_t port)
 
 ClientHandlers NetworkManager::MakeClientHandlers() {
     return {.Connected = [this] { OnClientConnect.RaiseGuarded("net"); },
-            .Disconnected = [this](bool timedOut) { OnHostLost(timedOut); },
+            .Disconnected = [this](DisconnectReason reason) { OnHostLost(reason); },
             .Message = [this](PayloadReader& r) { OnClientMessage(r); }};
 }
 
@@ -64,6 +66,9 @@ void NetworkManager::Stop() {
 
 void NetworkManager::StopNow() {
     _stopAfterPoll = _clientEndedInPoll = false;
+    // The other side hears of it now, not after its timeout: a quick goodbye before the sockets go.
+    if (_server) _server->DisconnectAll(GoodbyeWaitMs);
+    else if (_client) _client->Leave(GoodbyeWaitMs);
     DespawnAll();
     _client.reset();
     _server.reset();
@@ -160,11 +165,11 @@ void NetworkManager::OnConnectionClosed(ConnectionId connection) {
     OnServerDisconnect.RaiseGuarded("net", connection);
 }
 
-void NetworkManager::OnHostLost(bool timedOut) {
+void NetworkManager::OnHostLost(DisconnectReason reason) {
     if (_server) return;  // the host's own client only goes away with the server
     DespawnAll();
     _clientEndedInPoll = true;
-    OnClientDisconnect.RaiseGuarded("net", timedOut);
+    OnClientDisconnect.RaiseGuarded("net", reason);
 }
 
 NetworkIdentity& NetworkManager::CallTarget(NetId id) const {
@@ -227,16 +232,18 @@ void NetworkManager::OnClientMessage(PayloadReader& reader) {
 void NetworkManager::SendCall(const NetworkIdentity& identity, CallKind kind, CallId call,
                               const PayloadWriter& payload) {
     auto frame = _writers.Get();
+    const CallInfo* info = CallRegistry::Find(call);
+    const Delivery delivery = info ? info->DeliveredAs : Delivery::Reliable;
     if (kind == CallKind::Command) {
         if (!IsClientConnected() || !identity.IsOwner()) return;
         WriteCallHeader(*frame, MessageKind::Command, identity.Id(), call);
         frame->WriteBytes(payload.Bytes());
-        _client->Send(frame->Bytes());
+        _client->Send(frame->Bytes(), delivery);
     } else {
         if (!_server) return;
         WriteCallHeader(*frame, MessageKind::Rpc, identity.Id(), call);
         frame->WriteBytes(payload.Bytes());
-        _server->SendToAll(frame->Bytes());
+        _server->SendToAll(frame->Bytes(), delivery);
     }
 }
 

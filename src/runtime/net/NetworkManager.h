@@ -60,8 +60,8 @@ public:
     Event<ConnectionId> OnServerConnect;
     Event<ConnectionId> OnServerDisconnect;
     Event<> OnClientConnect;
-    /// Raised with true when the host timed out or could not be reached.
-    Event<bool> OnClientDisconnect;
+    /// The connection to a remote host ended, or could not be made, and why.
+    Event<DisconnectReason> OnClientDisconnect;
 
     /// Frames and sends a call of `identity` (NetworkBehaviour's send path).
     void SendCall(const NetworkIdentity& identity, CallKind kind, CallId call, const PayloadWriter& payload);
@@ -75,7 +75,7 @@ private:
     void OnConnectionClosed(ConnectionId connection);
     void OnServerMessage(ConnectionId connection, PayloadReader& reader);
     void OnClientMessage(PayloadReader& reader);
-    void OnHostLost(bool timedOut);
+    void OnHostLost(DisconnectReason reason);
     NetworkIdentity& Spawn(NetId id, bool isOwner, ConnectionId owner);
     void Despawn(NetId id);
     void DespawnAll();

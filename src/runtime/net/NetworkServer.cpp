@@ -7,8 +7,9 @@ namespace runtime::net {
 NetworkServer::NetworkServer(const NetworkSettings& settings, ServerHandlers handlers)
     : _settings(settings),
       _handlers(std::move(handlers)),
+      // One slot more than the host takes, to turn a further client away with a reason.
       _transport(Transport::Listen(settings.BindAddress, settings.Port,
-                                   {.TimeoutMs = settings.TimeoutMs, .MaxPeers = settings.MaxConnections})) {
+                                   {.TimeoutMs = settings.TimeoutMs, .MaxPeers = settings.MaxConnections + 1})) {
     Log::Info("net", "server listening on {}:{}", settings.BindAddress, Port());
 }
 
@@ -28,16 +29,16 @@ void NetworkServer::Poll() {
     _transport->Flush();
 }
 
-void NetworkServer::Send(ConnectionId connection, std::span<const std::uint8_t> bytes) {
+void NetworkServer::Send(ConnectionId connection, std::span<const std::uint8_t> bytes, Delivery delivery) {
     if (connection == LocalConnection) {
         if (_local && _connections.contains(LocalConnection)) _local->ToClient.Push(bytes);
     } else {
-        _transport->Send(connection, bytes);
+        _transport->Send(connection, bytes, delivery);
     }
 }
 
-void NetworkServer::SendToAll(std::span<const std::uint8_t> bytes) {
-    for (const auto& [id, record] : _connections) Send(id, bytes);
+void NetworkServer::SendToAll(std::span<const std::uint8_t> bytes, Delivery delivery) {
+    for (const auto& [id, record] : _connections) Send(id, bytes, delivery);
 }
 
 void NetworkServer::Disconnect(ConnectionId connection) {
@@ -45,15 +46,21 @@ void NetworkServer::Disconnect(ConnectionId connection) {
 }
 
 void NetworkServer::OnPeerConnected(PeerId peer) {
+    const std::size_t remote = _connections.size() - _connections.count(LocalConnection);
+    if (remote >= _settings.MaxConnections) {
+        Log::Warn("net", "client {} from {} turned away: the match is full", peer, _transport->PeerAddress(peer));
+        _transport->Disconnect(peer, DisconnectReason::Full);
+        return;
+    }
     _connections.emplace(peer, PeerRecord("client " + std::to_string(peer) + " at " + _transport->PeerAddress(peer)));
     Log::Info("net", "client {} connected from {}", peer, _transport->PeerAddress(peer));
     _handlers.Connected(peer);
 }
 
-void NetworkServer::OnPeerDisconnected(PeerId peer, bool timedOut) {
-    if (_connections.erase(peer) == 0) return;
-    Log::Info("net", "client {} {}", peer, timedOut ? "timed out" : "disconnected");
-    _handlers.Disconnected(peer, timedOut);
+void NetworkServer::OnPeerDisconnected(PeerId peer, DisconnectReason reason) {
+    if (_connections.erase(peer) == 0) return;  // one turned away, or never let in
+    Log::Info("net", "client {} {}", peer, reason == DisconnectReason::TimedOut ? "timed out" : "disconnected");
+    _handlers.Disconnected(peer, reason);
 }
 
 void NetworkServer::OnPeerMessage(PeerId peer, std::span<const std::uint8_t> bytes) { Receive(peer, bytes); }

@@ -45,6 +45,8 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Emit(int count) {
     CompleteJobs();
     _hasRun = true;
+    // What does not fit is never looped over: a huge request costs no more than a full system.
+    count = std::clamp(count, 0, _data.Capacity() - _data.Count);
     const Transform& emitter = GetTransform();
     for (int i = 0; i < count; ++i) Spawn(emitter.Position(), emitter.Rotation());
 }

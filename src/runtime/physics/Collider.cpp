@@ -3,6 +3,7 @@
 #include "runtime/core/Object.h"
 #include "runtime/physics/BulletMath.h"
 #include "runtime/physics/CollisionOwner.h"
+#include "runtime/physics/LayerRules.h"
 #include "runtime/physics/RigidBody.h"
 #include "runtime/physics/World.h"
 
@@ -19,7 +20,10 @@ struct Collider::StaticObject {
 
 Collider::Collider() : _id(World::Instance().NextObjectId()) {}
 
-Collider::~Collider() { RemoveStatic(); }
+Collider::~Collider() {
+    RemoveStatic();
+    if (World::Exists()) World::Instance().Rules().ForgetCollider(_id);
+}
 
 void Collider::SetCenter(Vector3 metres) {
     _center = metres;

@@ -27,6 +27,12 @@ void LayerRules::IgnorePair(std::uint32_t colliderA, std::uint32_t colliderB, bo
         _ignoredPairs.erase(Key(colliderA, colliderB));
 }
 
+void LayerRules::ForgetCollider(std::uint32_t collider) {
+    std::erase_if(_ignoredPairs, [collider](std::uint64_t key) {
+        return static_cast<std::uint32_t>(key >> 32) == collider || static_cast<std::uint32_t>(key) == collider;
+    });
+}
+
 bool LayerRules::PairIgnored(std::uint32_t colliderA, std::uint32_t colliderB) const {
     return _ignoredPairs.contains(Key(colliderA, colliderB));
 }

@@ -5,6 +5,7 @@
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Screen.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace runtime::render {
@@ -35,7 +36,14 @@ Matrix4 Camera::WorldToCameraMatrix() const {
 
 Matrix4 Camera::ProjectionMatrix() const {
     if (_projectionOverride) return *_projectionOverride;
-    return glm::perspective(FieldOfView * Deg2Rad, Aspect(), NearClipPlane, FarClipPlane);
+    return glm::perspective(EffectiveFieldOfView() * Deg2Rad, Aspect(), NearClipPlane, FarClipPlane);
+}
+
+float Camera::EffectiveFieldOfView() const {
+    const float aspect = Aspect();
+    if (MinAspect <= 0 || aspect >= MinAspect) return FieldOfView;
+    const float halfWidth = std::tan(FieldOfView * Deg2Rad * 0.5f) * MinAspect;
+    return 2 * std::atan(halfWidth / aspect) * Rad2Deg;
 }
 
 Rect Camera::PixelRect() const {

@@ -33,6 +33,11 @@ class Camera : public Component {
 public:
     /// Vertical field of view, degrees.
     float FieldOfView = 60;
+    /// On a view narrower than this (width ÷ height) the camera keeps the side-to-side view it
+    /// has at this shape, widening its vertical view instead; 0: FieldOfView always.
+    float MinAspect = 0;
+    /// The vertical field of view drawn with now, degrees.
+    float EffectiveFieldOfView() const;
     float NearClipPlane = 0.1f;  ///< m
     float FarClipPlane = 200;    ///< m
     CameraClearFlags ClearFlags = CameraClearFlags::Skybox;

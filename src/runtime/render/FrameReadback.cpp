@@ -34,34 +34,43 @@ void FrameReadback::Discard() {
     _order.clear();
 }
 
-void FrameReadback::Deliver(device::FrameSink& sink) {
-    while (!_order.empty()) {
-        Slot& slot = _slots[_order.front()];
-        const GLenum state = glClientWaitSync(slot.fence, 0, 0);
-        if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED) return;  // never wait
-        glDeleteSync(slot.fence);
-        slot.fence = nullptr;
-        _order.erase(_order.begin());
+bool FrameReadback::DeliverOldest(device::FrameSink& sink, bool wait) {
+    if (_order.empty()) return false;
+    Slot& slot = _slots[_order.front()];
+    constexpr GLuint64 second = 1'000'000'000;  // ns
+    GLenum state = glClientWaitSync(slot.fence, wait ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, wait ? second : 0);
+    while (wait && state == GL_TIMEOUT_EXPIRED) state = glClientWaitSync(slot.fence, 0, second);
+    if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED) return false;
+    glDeleteSync(slot.fence);
+    slot.fence = nullptr;
+    _order.erase(_order.begin());
 
-        const std::size_t row = static_cast<std::size_t>(slot.width) * 4;
-        const std::size_t bytes = row * slot.height;
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
-        const auto* mapped = static_cast<const std::uint8_t*>(glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_READ_BIT));
-        if (mapped) {
-            // GL rows run bottom to top; the sink wants them top to bottom.
-            _rows.resize(bytes);
-            for (int y = 0; y < slot.height; ++y)
-                std::memcpy(&_rows[row * y], mapped + row * (slot.height - 1 - y), row);
-            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-        }
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-        if (mapped) sink.SubmitFrame(_rows.data(), slot.width, slot.height, slot.timestamp);
+    const std::size_t row = static_cast<std::size_t>(slot.width) * 4;
+    const std::size_t bytes = row * slot.height;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
+    const auto* mapped = static_cast<const std::uint8_t*>(glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_READ_BIT));
+    if (mapped) {
+        // GL rows run bottom to top; the sink wants them top to bottom.
+        _rows.resize(bytes);
+        for (int y = 0; y < slot.height; ++y)
+            std::memcpy(&_rows[row * y], mapped + row * (slot.height - 1 - y), row);
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (mapped) sink.SubmitFrame(_rows.data(), slot.width, slot.height, slot.timestamp);
+    return true;
+}
+
+void FrameReadback::Flush(device::FrameSink& sink) {
+    while (DeliverOldest(sink, true)) {
     }
 }
 
 void FrameReadback::Capture(device::FrameSink& sink, int width, int height, double timestamp) {
-    Deliver(sink);
+    while (DeliverOldest(sink, false)) {
+    }
     if (width <= 0 || height <= 0) return;
+    if (_order.size() == _slots.size() && sink.WantsEveryFrame()) DeliverOldest(sink, true);
     if (_order.size() == _slots.size()) {
         ++_dropped;
         glDeleteSync(_slots[_order.front()].fence);

@@ -1,7 +1,8 @@
 #pragma once
 // Reads finished frames of the window back for a FrameSink without stalling the frame: each
 // frame's read goes into a pixel-buffer object and is handed over a frame or more later, once
-// its fence has passed. Needs the window's GL context to be current.
+// its fence has passed. A sink that wants every frame makes it wait for the GPU instead of
+// dropping a read. Needs the window's GL context to be current.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,7 +16,7 @@ namespace runtime::render {
 class FrameReadback {
 public:
     /// Keeps up to `buffers` reads in flight; a read still unfinished when its buffer is needed
-    /// again is dropped.
+    /// again is dropped, or waited for when the sink wants every frame.
     explicit FrameReadback(int buffers = 3);
     ~FrameReadback();
     FrameReadback(const FrameReadback&) = delete;
@@ -24,6 +25,8 @@ public:
     /// Hands every finished read to `sink` (rows top to bottom), then starts reading the bound
     /// draw framebuffer's `width` x `height` px shown at `timestamp` s of real time.
     void Capture(device::FrameSink& sink, int width, int height, double timestamp);
+    /// Hands every read still in flight to `sink`, waiting for the GPU.
+    void Flush(device::FrameSink& sink);
     /// Forgets the reads in flight.
     void Discard();
     /// Reads dropped because no buffer was free.
@@ -31,7 +34,8 @@ public:
 
 private:
     struct Slot;
-    void Deliver(device::FrameSink& sink);
+    /// Hands the oldest read over once finished (waiting for it when `wait`); false when not.
+    bool DeliverOldest(device::FrameSink& sink, bool wait);
     std::vector<Slot> _slots;
     std::vector<int> _order;  ///< slots in flight, oldest first
     std::vector<std::uint8_t> _rows;

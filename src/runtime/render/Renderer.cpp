@@ -292,6 +292,10 @@ void Renderer::SetFrameSink(device::FrameSink* sink) {
     if (_impl->readback) _impl->readback->Discard();
 }
 
+void Renderer::FlushFrames() {
+    if (_impl->readback && _impl->frameSink) _impl->readback->Flush(*_impl->frameSink);
+}
+
 void Renderer::SaveScreenshot(const std::filesystem::path& file) {
     const int width = Screen::Width(), height = Screen::Height();
     std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);

@@ -32,6 +32,9 @@ public:
     /// Where each drawn frame goes while the sink wants frames (read back without waiting, so a
     /// frame arrives a frame or two late); nullptr for none. The sink must outlive the setting.
     void SetFrameSink(device::FrameSink* sink);
+    /// Hands the frames still being read back to the sink, waiting for the GPU (the end of an
+    /// offline render, where the last frames must not be lost).
+    void FlushFrames();
     /// Draw calls issued in the last RenderFrame.
     int DrawCalls() const;
 

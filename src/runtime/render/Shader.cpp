@@ -1,6 +1,7 @@
 #include "runtime/render/Shader.h"
 
 #include "runtime/render/GpuContext.h"
+#include "runtime/storage/AssetDirectory.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -15,7 +16,7 @@ namespace runtime::render {
 namespace {
 
 std::string& Directory() {
-    static std::string directory = std::string(RINGSIDE_ASSET_DIR) + "/shaders";
+    static std::string directory = (AssetDirectory() / "shaders").string();
     return directory;
 }
 

@@ -24,6 +24,14 @@ input::KeyCode ToKey(SDL_Scancode scancode) {
     return code > 0 && code < input::KeyCodeCount ? static_cast<input::KeyCode>(code) : input::KeyCode::None;
 }
 
+// Where display `index` lies on the desktop, screen coordinates (the first display when unknown).
+SDL_Rect DisplayBounds(int index) {
+    SDL_Rect bounds{0, 0, 1280, 720};
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0)
+        Log::Warn("render", "display size unknown ({}); using {}x{}", SDL_GetError(), bounds.w, bounds.h);
+    return bounds;
+}
+
 int ToButton(Uint8 sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT: return 0;
@@ -58,6 +66,21 @@ struct Window::Impl {
 };
 
 Window::Window(const WindowOptions& options) : _impl(std::make_unique<Impl>()) {
+    if (options.Offscreen) {
+        // A driver the user chose in SDL_VIDEODRIVER stays chosen.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        try {
+            Open(options, true);
+            return;
+        } catch (const WindowError& e) {
+            Log::Warn("render", "off-screen drawing is not available ({}); drawing into a hidden window", e.what());
+        }
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    Open(options, options.Hidden || options.Offscreen);
+}
+
+void Window::Open(const WindowOptions& options, bool hidden) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -69,13 +92,19 @@ Window::Window(const WindowOptions& options) : _impl(std::make_unique<Impl>()) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _windowedWidth = options.Width;
+    _windowedHeight = options.Height;
+    // Made at the display's size from the start: without a window manager nobody else would
+    // grow it, and the frame would fill only a corner.
+    const SDL_Rect place = options.Fullscreen ? DisplayBounds(0)
+                                              : SDL_Rect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED),
+                                                         options.Width, options.Height};
     const auto create = [&](int samples) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        return SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
-                                options.Height, flags);
+        return SDL_CreateWindow(options.Title.c_str(), place.x, place.y, place.w, place.h, flags);
     };
     _impl->window = create(options.Samples);
     if (!_impl->window && options.Samples > 0) _impl->window = create(0);
@@ -93,8 +122,7 @@ Window::Window(const WindowOptions& options) : _impl(std::make_unique<Impl>()) {
         throw WindowError(fmt::format("no OpenGL 3.3 core context ({}); run with --headless", why));
     }
     gpu::ContextCreated();
-    _vsync = options.VSync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!options.VSync) SDL_GL_SetSwapInterval(0);
+    SetVSync(options.VSync);
     _fullscreen = options.Fullscreen;
     RefreshSize();
     Log::Info("render", "window {}x{} px, {}, vsync {}", _pixelWidth, _pixelHeight,
@@ -114,12 +142,42 @@ void Window::RefreshSize() {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(_impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (fullscreen == _fullscreen) return;
+    SDL_Window* window = _impl->window;
+    // The window is sized and placed by hand too: a window manager does it anyway, and
+    // without one the fullscreen request alone changes nothing on the screen.
+    if (fullscreen) {
+        const SDL_Rect display = DisplayBounds(SDL_GetWindowDisplayIndex(window));
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    }
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warn("render", "fullscreen switch failed ({}); staying as it is", SDL_GetError());
+        if (fullscreen) PlaceWindowed();
         return;
     }
     _fullscreen = fullscreen;
+    if (!fullscreen) PlaceWindowed();
     RefreshSize();
+    OnFullscreenChanged.RaiseGuarded("render", fullscreen);
+}
+
+void Window::SetWindowedSize(int width, int height) {
+    _windowedWidth = width;
+    _windowedHeight = height;
+    if (_fullscreen) return;
+    PlaceWindowed();
+    RefreshSize();
+}
+
+void Window::PlaceWindowed() {
+    SDL_SetWindowSize(_impl->window, _windowedWidth, _windowedHeight);
+    SDL_SetWindowPosition(_impl->window, int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED));
+}
+
+void Window::SetVSync(bool vsync) {
+    _vsync = vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!_vsync) SDL_GL_SetSwapInterval(0);
 }
 
 void Window::PollEvents() {
@@ -148,7 +206,7 @@ void Window::PollEvents() {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) SetFullscreen(!_fullscreen);
-                Input::InjectKeyDown(ToKey(e.key.keysym.scancode));
+                Input::InjectKeyDown(ToKey(e.key.keysym.scancode), e.key.repeat != 0);
                 break;
             case SDL_KEYUP: Input::InjectKeyUp(ToKey(e.key.keysym.scancode)); break;
             case SDL_MOUSEMOTION:
@@ -159,6 +217,10 @@ void Window::PollEvents() {
                 if (e.button.which == SDL_TOUCH_MOUSEID || ToButton(e.button.button) < 0) break;
                 Input::InjectPointer(toPixels(e.button.x, e.button.y));
                 Input::InjectPointerButton(ToButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                Input::InjectScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:

@@ -1,6 +1,10 @@
 #pragma once
 // The game window: SDL2 with an OpenGL 3.3 core context, high-DPI aware, resizable, with a
-// fullscreen toggle (F11). Its events (game controllers too) feed Input; closing it asks the application to quit.
+// fullscreen toggle (F11). Fullscreen covers the whole display, whatever the windowed size; the
+// windowed size is kept for the way back. Its events (game controllers too) feed Input;
+// closing it asks the application to quit.
+#include "runtime/core/Event.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,11 +18,14 @@ public:
 };
 
 struct WindowOptions {
-    int Width = 1280;   ///< screen coordinates (px at 100 % scale)
+    int Width = 1280;   ///< windowed size, screen coordinates (px at 100 % scale)
     int Height = 720;
     bool Fullscreen = false;
     bool VSync = true;
     bool Hidden = false;  ///< for tests and screenshots: render without showing it
+    /// Draw with no window on any screen and no display needed (SDL's off-screen video driver;
+    /// a hidden window where that cannot draw).
+    bool Offscreen = false;
     int Samples = 4;      ///< multisampling of the window's image (0 for none; falls back to none)
     std::string Title = "Ringside";
 };
@@ -40,21 +47,34 @@ public:
 
     bool Fullscreen() const { return _fullscreen; }
     void SetFullscreen(bool fullscreen);
+    /// Raised with the new state whenever fullscreen is switched (F11 included).
+    Event<bool> OnFullscreenChanged;
+    /// The size the window has when not fullscreen, screen coordinates; applied at once when
+    /// windowed, else on the way back.
+    void SetWindowedSize(int width, int height);
+    int WindowedWidth() const { return _windowedWidth; }
+    int WindowedHeight() const { return _windowedHeight; }
     /// Whether presenting waits for the display (then no frame limiter is needed).
     bool VSync() const { return _vsync; }
+    /// Asks for presenting to wait for the display, or not; VSync() says what the driver gave.
+    void SetVSync(bool vsync);
     /// Drawable size, px (differs from the window size on high-DPI screens).
     int PixelWidth() const { return _pixelWidth; }
     int PixelHeight() const { return _pixelHeight; }
 
 private:
+    void Open(const WindowOptions& options, bool hidden);
     struct Impl;
     std::unique_ptr<Impl> _impl;
     bool _closeRequested = false;
     bool _fullscreen = false;
     bool _vsync = false;
+    int _windowedWidth = 0;
+    int _windowedHeight = 0;
     int _pixelWidth = 0;
     int _pixelHeight = 0;
     void RefreshSize();
+    void PlaceWindowed();
 };
 
 }  // namespace runtime::render

@@ -19,9 +19,22 @@ std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data, int level
     return out;
 }
 
+std::size_t CompressedBound(std::size_t size) { return ZSTD_compressBound(size); }
+
+namespace {
+
+// The frame header's descriptor byte follows the 4-byte magic; bit 2 says a checksum ends the frame.
+constexpr std::size_t DescriptorByte = 4;
+constexpr std::uint8_t ChecksumFlag = 1u << 2;
+
+}  // namespace
+
 std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> frame, std::size_t expectedSize) {
     const unsigned long long declared = ZSTD_getFrameContentSize(frame.data(), frame.size());
     if (declared == ZSTD_CONTENTSIZE_ERROR) throw CompressionError("not a zstd frame");
+    if (!(frame[DescriptorByte] & ChecksumFlag)) throw CompressionError("zstd frame without a checksum");
+    if (ZSTD_findFrameCompressedSize(frame.data(), frame.size()) != frame.size())
+        throw CompressionError("not exactly one zstd frame");
     if (declared == ZSTD_CONTENTSIZE_UNKNOWN) throw CompressionError("zstd frame without a content size");
     if (declared != expectedSize)
         throw CompressionError(fmt::format("zstd frame holds {} bytes, {} expected", declared, expectedSize));

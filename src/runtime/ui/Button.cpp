@@ -2,7 +2,9 @@
 
 namespace runtime::ui {
 
-void Button::OnPointerClick(const PointerEventData&) {
+void Button::OnPointerClick(const PointerEventData&) { OnSubmit(); }
+
+void Button::OnSubmit() {
     if (IsActiveAndEnabled() && IsInteractable()) OnClick.RaiseGuarded("ui");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A control that raises OnClick when clicked while interactable.
+// A control that raises OnClick when clicked, or submitted from the keyboard or a controller,
+// while interactable.
 #include "runtime/core/Event.h"
 #include "runtime/ui/Selectable.h"
 
@@ -9,6 +10,7 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     Event<> OnClick;
     void OnPointerClick(const PointerEventData& data) override;
+    void OnSubmit() override;
 };
 
 }  // namespace runtime::ui

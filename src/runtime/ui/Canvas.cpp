@@ -9,6 +9,8 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Mask.h"
 #include "runtime/ui/RectTransform.h"
+#include "runtime/ui/RoundedRect.h"
+#include "runtime/ui/Selectable.h"
 
 #include <algorithm>
 #include <array>
@@ -142,6 +144,7 @@ void Canvas::WalkFrom(Object& object, const UIRect& parentArea, const UIRect& cl
     // One pass over the components finds everything the walk needs from this object.
     const RectTransform* rect = nullptr;
     const Mask* mask = nullptr;
+    const Selectable* control = nullptr;
     GroupState state = group;
     GraphicList graphics;
     for (const auto& component : object.Components()) {
@@ -154,10 +157,11 @@ void Canvas::WalkFrom(Object& object, const UIRect& parentArea, const UIRect& cl
         if (roles & ComponentRoles::Group) state.Add(*static_cast<const CanvasGroup*>(c));
         if (c != this && (roles & ComponentRoles::Canvas)) return;  // a canvas of its own draws itself
         if (roles & ComponentRoles::Graphic) graphics.Add(static_cast<Graphic*>(c));
+        if (!control && (roles & ComponentRoles::Selectable)) control = static_cast<const Selectable*>(c);
     }
     const bool isRoot = &object == &GetObject();
     const UIRect area = (isRoot || !rect) ? parentArea : rect->RectIn(parentArea);
-    visit({&object, area, clip, state, mask, graphics.View()});
+    visit({&object, area, clip, state, mask, graphics.View(), control});
 
     const UIRect childClip = mask ? UIRect::Intersect(clip, area) : clip;
     for (Transform* child : object.GetTransform().Children())
@@ -169,6 +173,17 @@ std::vector<UIQuad> Canvas::BuildQuads() const {
     Walk([&](const CanvasElement& e) {
         if (e.Group.Alpha <= 0) return;
         if (e.Mask && !e.Mask->ShowMaskGraphic) return;
+        if (e.Control && e.Control->ShowsFocusRing()) {
+            const float w = Selectable::FocusRingWidth;
+            const UIRect ring{e.Area.X - w, e.Area.Y - w, e.Area.Width + 2 * w, e.Area.Height + 2 * w};
+            Color color = e.Control->Colors.FocusRing;
+            color.a *= e.Group.Alpha;
+            const std::size_t first = out.size();
+            AppendRoundedRect(out, ring, e.Control->FocusRingRadius(e.Area), color);
+            const auto kept = std::remove_if(out.begin() + std::ptrdiff_t(first), out.end(),
+                                             [&](UIQuad& q) { return !ClipQuad(q, e.Clip); });
+            out.erase(kept, out.end());
+        }
         for (const Graphic* graphic : e.Graphics) {
             if (!graphic->Enabled()) continue;
             for (UIQuad quad : graphic->Geometry(e.Area)) {

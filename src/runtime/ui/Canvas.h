@@ -22,6 +22,7 @@ namespace runtime::ui {
 class Graphic;
 class Mask;
 class RectTransform;
+class Selectable;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -33,6 +34,7 @@ struct CanvasElement {
     GroupState Group;     ///< canvas groups above and on it
     const ui::Mask* Mask; ///< its enabled mask, or nullptr
     std::span<ui::Graphic* const> Graphics;  ///< its graphics, enabled or not, in component order
+    const ui::Selectable* Control;  ///< its control, or nullptr
 };
 
 class Canvas : public Component {
@@ -60,7 +62,8 @@ public:
 
     /// Visits every active object below the canvas (itself first) in draw order.
     void Walk(const std::function<void(const CanvasElement&)>& visit) const;
-    /// Every visible quad of the canvas, back to front, clipped and faded.
+    /// Every visible quad of the canvas, back to front, clipped and faded; the focused
+    /// control's ring goes just behind that control.
     std::vector<UIQuad> BuildQuads() const;
 
     /// Live canvases back to front: world canvases, then screen canvases, each by SortingOrder.

@@ -5,6 +5,7 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Mask.h"
 #include "runtime/ui/RectTransform.h"
+#include "runtime/ui/Selectable.h"
 
 namespace runtime::ui {
 
@@ -17,7 +18,8 @@ unsigned ComponentRoles::Of(const Component& component) {
                            (dynamic_cast<const ui::Mask*>(c) ? Mask : 0u) |
                            (dynamic_cast<const CanvasGroup*>(c) ? Group : 0u) |
                            (dynamic_cast<const ui::Canvas*>(c) ? Canvas : 0u) |
-                           (dynamic_cast<const ui::Graphic*>(c) ? Graphic : 0u);
+                           (dynamic_cast<const ui::Graphic*>(c) ? Graphic : 0u) |
+                           (dynamic_cast<const ui::Selectable*>(c) ? Selectable : 0u);
     _known.push_back({type, roles});
     return roles;
 }

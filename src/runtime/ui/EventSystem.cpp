@@ -1,32 +1,47 @@
 #include "runtime/ui/EventSystem.h"
 
 #include "runtime/input/Input.h"
+#include "runtime/render/RenderRegistry.h"
+
+#include <algorithm>
 
 namespace runtime::ui {
 
 namespace {
 
-// The mouse, then every finger but the mouse's own (finger 0).
-void SampleInput(std::vector<PointerSample>& samples) {
-    using input::Input;
-    using input::TouchPhase;
-    samples.assign(1, {0, Input::MousePosition(), Input::GetMouseButton(0)});
-    for (int i = 0; i < Input::TouchCount(); ++i) {
-        const input::Touch touch = Input::GetTouch(i);
-        if (touch.FingerId == 0) continue;
-        const bool held = touch.Phase != TouchPhase::Ended && touch.Phase != TouchPhase::Canceled;
-        samples.push_back({touch.FingerId, touch.Position, held});
-    }
+using input::Input;
+using Registry = render::RenderRegistry<EventSystem>;
+
+bool HasEvent(std::span<const PointerSample> samples, int id) {
+    return std::any_of(samples.begin(), samples.end(), [id](const PointerSample& s) { return s.Id == id; });
 }
 
 }  // namespace
 
-void EventSystem::Update() {
-    SampleInput(_samples);
-    // Until a pointer shows up (a headless run never has one) nothing can be under it.
-    const PointerSample& mouse = _samples.front();
-    _pointerSeen = _pointerSeen || _samples.size() > 1 || mouse.Down || mouse.Position != Vector2(0, 0);
-    if (_pointerSeen) _router.Process(_samples);
+void EventSystem::RouteAll() {
+    for (EventSystem* system : Registry::All()) system->Route();
+}
+
+EventSystem* EventSystem::Current() { return Registry::First(); }
+
+void EventSystem::OnEnable() { Registry::Add(this); }
+void EventSystem::OnDisable() { Registry::Remove(this); }
+
+void EventSystem::Route() {
+    _samples.clear();
+    for (const input::PointerEvent& e : Input::PointerEvents()) {
+        _samples.push_back({e.Id, e.Position, e.Down});
+        if (e.Id == 0) _mouseDown = e.Down;
+    }
+    // Pointers that did nothing this frame are still there: the mouse always, a finger until lifted.
+    if (!HasEvent(_samples, 0)) _samples.push_back({0, Input::MousePosition(), _mouseDown});
+    for (int i = 0; i < Input::TouchCount(); ++i) {
+        const input::Touch touch = Input::GetTouch(i);
+        if (touch.FingerId != 0 && touch.Phase == input::TouchPhase::Stationary && !HasEvent(_samples, touch.FingerId))
+            _samples.push_back({touch.FingerId, touch.Position, true});
+    }
+    _router.Process(_samples);
+    _focus.Step(_router);
 }
 
 }  // namespace runtime::ui

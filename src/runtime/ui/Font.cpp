@@ -1,5 +1,7 @@
 #include "runtime/ui/Font.h"
 
+#include "runtime/ui/FontFiles.h"
+
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
@@ -10,8 +12,6 @@
 namespace runtime::ui {
 
 namespace {
-
-const std::filesystem::path FontFolder = "/usr/share/fonts/truetype/dejavu";
 
 struct CodepointRange {
     char32_t First;
@@ -69,12 +69,12 @@ Font::Font(const std::filesystem::path& ttfFile) {
 }
 
 const Font& Font::Default() {
-    static const Font font(FontFolder / "DejaVuSans.ttf");
+    static const Font font(InterfaceFontFiles().Regular);
     return font;
 }
 
 const Font& Font::Bold() {
-    static const Font font(FontFolder / "DejaVuSans-Bold.ttf");
+    static const Font font(InterfaceFontFiles().Bold);
     return font;
 }
 

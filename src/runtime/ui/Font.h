@@ -20,7 +20,7 @@ class Font {
 public:
     /// Bakes the face in `ttfFile`; throws std::runtime_error when it cannot be read.
     explicit Font(const std::filesystem::path& ttfFile);
-    /// DejaVu Sans (regular and bold), baked on first use.
+    /// The interface faces (DejaVu Sans regular and bold, see FontFiles.h), baked on first use.
     static const Font& Default();
     static const Font& Bold();
 

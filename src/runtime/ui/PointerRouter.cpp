@@ -1,6 +1,9 @@
 #include "runtime/ui/PointerRouter.h"
 
+#include "runtime/core/SceneManager.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/RenderRegistry.h"
+#include "runtime/render/Screen.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/PointerHandlers.h"
@@ -35,14 +38,13 @@ bool Contains(const std::vector<Ref<Object>>& path, const Object* o) {
     return std::any_of(path.begin(), path.end(), [&](const Ref<Object>& r) { return r.Get() == o; });
 }
 
-std::vector<Ref<Object>> PathToCanvas(const std::optional<RaycastHit>& hit) {
-    std::vector<Ref<Object>> path;
-    if (!hit) return path;
+void PathToCanvas(const std::optional<RaycastHit>& hit, std::vector<Ref<Object>>& path) {
+    path.clear();
+    if (!hit) return;
     for (Transform* t = &hit->Target->GetTransform(); t; t = t->Parent()) {
         path.emplace_back(&t->GetObject());
         if (&t->GetObject() == &hit->Canvas->GetObject()) break;
     }
-    return path;
 }
 
 // Among canvases, a higher key is in front: screen canvases over world ones, then sorting
@@ -53,22 +55,45 @@ struct FrontKey {
     auto operator<=>(const FrontKey&) const = default;
 };
 
-std::optional<RaycastHit> HitInCanvas(Canvas& canvas, Vector2 point) {
+struct CanvasHit {
+    Canvas* canvas;
+    Vector2 point;
     std::optional<RaycastHit> hit;
-    canvas.Walk([&](const CanvasElement& e) {
-        if (!e.Group.BlocksRaycasts || !e.Area.Contains(point) || !e.Clip.Contains(point)) return;
+};
+
+std::optional<RaycastHit> HitInCanvas(Canvas& canvas, Vector2 point) {
+    CanvasHit search{&canvas, point, std::nullopt};
+    // One captured pointer keeps the visitor inside std::function's own storage: no allocation.
+    canvas.Walk([s = &search](const CanvasElement& e) {
+        if (!e.Group.BlocksRaycasts || !e.Area.Contains(s->point) || !e.Clip.Contains(s->point)) return;
         for (Graphic* g : e.Graphics)
-            if (g->Enabled() && g->RaycastTarget) hit = RaycastHit{g, &canvas, point};
+            if (g->Enabled() && g->RaycastTarget) s->hit = RaycastHit{g, s->canvas, s->point};
     });
-    return hit;
+    return search.hit;
+}
+
+// Which of two canvases comes first among the scenes' objects (draw order between equals).
+bool EarlierInScene(const Canvas* a, const Canvas* b) {
+    struct Search {
+        const Object* a;
+        const Object* b;
+        const Object* first = nullptr;
+    } search{&a->GetObject(), &b->GetObject()};
+    SceneManager::ForEachObject([s = &search](Object& o) {
+        if (!s->first && (&o == s->a || &o == s->b)) s->first = &o;
+    });
+    return search.first == search.a;
 }
 
 }  // namespace
 
 std::optional<RaycastHit> PointerRouter::Raycast(Vector2 screenPx) {
+    // Walks the live list in place rather than a sorted copy: a cast must not allocate.
     std::optional<RaycastHit> best;
     FrontKey bestKey{};
-    for (Canvas* canvas : Canvas::InDrawOrder()) {
+    const Canvas* bestCanvas = nullptr;
+    for (Canvas* canvas : render::RenderRegistry<Canvas>::All()) {
+        if (!canvas->Enabled() || !canvas->GetObject().ActiveInHierarchy()) continue;
         const auto point = canvas->ScreenToCanvasPoint(screenPx);
         if (!point) continue;
         const auto hit = HitInCanvas(*canvas, *point);
@@ -79,48 +104,96 @@ std::optional<RaycastHit> PointerRouter::Raycast(Vector2 screenPx) {
             distance = glm::length(world - camera->GetTransform().Position());
         }
         const FrontKey key{canvas->Mode == RenderMode::ScreenSpaceOverlay, canvas->SortingOrder, -distance};
-        if (!best || bestKey < key) {
+        // Between equal canvases the first in the scenes wins, as in draw order.
+        if (!best || bestKey < key || (key == bestKey && EarlierInScene(canvas, bestCanvas))) {
             best = hit;
             bestKey = key;
+            bestCanvas = canvas;
         }
     }
     return best;
 }
 
+PointerRouter::PointerState* PointerRouter::Slot(int id) {
+    PointerState* free = nullptr;
+    for (PointerState& p : _pointers) {
+        if (p.InUse && p.Data.PointerId == id) return &p;
+        if (!p.InUse && !free) free = &p;
+    }
+    if (!free) return nullptr;
+    free->InUse = true;
+    free->Data = PointerEventData{};
+    free->Data.PointerId = id;
+    free->Seen = free->Down = false;
+    return free;
+}
+
+const PointerRouter::PointerState* PointerRouter::Find(int id) const {
+    for (const PointerState& p : _pointers)
+        if (p.InUse && p.Data.PointerId == id) return &p;
+    return nullptr;
+}
+
 Object* PointerRouter::Hovered(int id) const {
-    const auto it = _pointers.find(id);
-    return (it == _pointers.end() || it->second.Over.empty()) ? nullptr : it->second.Over.front().Get();
+    const PointerState* p = Find(id);
+    return (!p || p->Over.empty()) ? nullptr : p->Over.front().Get();
+}
+
+bool PointerRouter::ViewMoved() {
+    _viewsNow.clear();
+    Matrix4 screen(0.0f);  // the screen's size, kept in a matrix beside the others
+    screen[0][0] = float(render::Screen::Width());
+    screen[0][1] = float(render::Screen::Height());
+    _viewsNow.push_back(screen);
+    for (Canvas* canvas : render::RenderRegistry<Canvas>::All()) {
+        const render::Camera* camera = canvas->Enabled() ? canvas->EventCamera() : nullptr;
+        if (!camera) continue;
+        _viewsNow.push_back(canvas->CanvasToWorld());
+        _viewsNow.push_back(camera->GetTransform().LocalToWorld());
+    }
+    const bool moved = _viewsNow != _views;
+    std::swap(_views, _viewsNow);
+    return moved;
 }
 
 void PointerRouter::Process(std::span<const PointerSample> samples) {
-    for (const PointerSample& sample : samples) Step(_pointers[sample.Id], sample);
-    for (auto it = _pointers.begin(); it != _pointers.end();) {
-        const bool present = std::any_of(samples.begin(), samples.end(), [&](const PointerSample& s) { return s.Id == it->first; });
-        if (present) {
-            ++it;
-            continue;
+    _viewMoved = ViewMoved();
+    for (PointerState& p : _pointers) p.Present = false;
+    for (const PointerSample& sample : samples)
+        if (PointerState* p = Slot(sample.Id)) {
+            p->Present = true;
+            Step(*p, sample);
         }
-        Release(it->second);
-        for (const Ref<Object>& o : it->second.Over)
-            Send<IPointerExitHandler>(o.Get(), [&](auto& h) { h.OnPointerExit(it->second.Data); });
-        it = _pointers.erase(it);
+    for (PointerState& p : _pointers) {
+        if (!p.InUse || p.Present) continue;
+        Release(p);
+        for (const Ref<Object>& o : p.Over)
+            Send<IPointerExitHandler>(o.Get(), [&](auto& h) { h.OnPointerExit(p.Data); });
+        p.Over.clear();
+        p.InUse = false;
     }
+}
+
+void PointerRouter::Hover(PointerState& state, Vector2 position) {
+    ++_raycasts;
+    PathToCanvas(Raycast(position), _path);
+    PointerEventData& data = state.Data;
+    data.PointerEnter = _path.empty() ? Ref<Object>() : _path.front();
+    for (const Ref<Object>& o : state.Over)
+        if (o && !Contains(_path, o.Get())) Send<IPointerExitHandler>(o.Get(), [&](auto& h) { h.OnPointerExit(data); });
+    for (const Ref<Object>& o : _path)
+        if (!Contains(state.Over, o.Get())) Send<IPointerEnterHandler>(o.Get(), [&](auto& h) { h.OnPointerEnter(data); });
+    std::swap(state.Over, _path);
 }
 
 void PointerRouter::Step(PointerState& state, const PointerSample& sample) {
     PointerEventData& data = state.Data;
-    data.PointerId = sample.Id;
+    const bool still = state.Seen && sample.Position == data.Position && sample.Down == state.Down && !_viewMoved;
     data.Delta = state.Seen ? sample.Position - data.Position : Vector2(0, 0);
     state.Seen = true;
     data.Position = sample.Position;
-
-    std::vector<Ref<Object>> over = PathToCanvas(Raycast(sample.Position));
-    data.PointerEnter = over.empty() ? Ref<Object>() : over.front();
-    for (const Ref<Object>& o : state.Over)
-        if (o && !Contains(over, o.Get())) Send<IPointerExitHandler>(o.Get(), [&](auto& h) { h.OnPointerExit(data); });
-    for (const Ref<Object>& o : over)
-        if (!Contains(state.Over, o.Get())) Send<IPointerEnterHandler>(o.Get(), [&](auto& h) { h.OnPointerEnter(data); });
-    state.Over = std::move(over);
+    if (still) return;  // nothing moved or changed: what it is over stays as it was
+    Hover(state, sample.Position);
 
     if (sample.Down && !state.Down) {
         state.Down = true;

@@ -2,16 +2,39 @@
 
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Graphic.h"
+#include "runtime/ui/Image.h"
+
+#include <algorithm>
 
 namespace runtime::ui {
 
 bool Selectable::IsInteractable() const { return Interactable && GroupState::Of(GetObject()).Interactable; }
 
+bool Selectable::IsFocusable() const {
+    if (!IsActiveAndEnabled() || !Interactable) return false;
+    const GroupState group = GroupState::Of(GetObject());
+    return group.Interactable && group.Alpha > 0;
+}
+
 SelectionState Selectable::CurrentState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (_pressed && _hovered) return SelectionState::Pressed;
-    if (_hovered) return SelectionState::Highlighted;
+    if (_hovered || ShowsFocusRing()) return SelectionState::Highlighted;
     return SelectionState::Normal;
+}
+
+float Selectable::FocusRingRadius(const UIRect& area) const {
+    const auto* image = dynamic_cast<const Image*>(TargetGraphic.Get());
+    const float multiplier = image ? image->PixelsPerUnitMultiplier() : 0;
+    const float radius = multiplier > 0 ? image->CornerRadius() / multiplier : 0;
+    return std::min({radius, area.Width * 0.5f, area.Height * 0.5f}) + FocusRingWidth;
+}
+
+void Selectable::SetFocus(bool focused, bool ringShown) {
+    if (focused == _focused && ringShown == _ringShown) return;
+    _focused = focused;
+    _ringShown = ringShown;
+    ApplyState();
 }
 
 void Selectable::ApplyState() {

@@ -55,6 +55,16 @@ void Slider::OnPointerDown(const PointerEventData& data) {
 
 void Slider::OnDrag(const PointerEventData& data) { SetFromPointer(data); }
 
+float Slider::KeyStep() const { return _wholeNumbers ? 1.0f : std::abs(_max - _min) / 20; }
+
+bool Slider::OnMove(MoveDirection direction) {
+    if (direction != MoveDirection::Left && direction != MoveDirection::Right) return false;
+    if (!IsActiveAndEnabled() || !IsInteractable()) return true;
+    const float sign = (direction == MoveDirection::Right) == (_max >= _min) ? 1.0f : -1.0f;
+    SetValue(_value + sign * KeyStep());
+    return true;
+}
+
 void Slider::SetFromPointer(const PointerEventData& data) {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
     const Canvas* canvas = GetObject().GetComponentInParent<Canvas>();

@@ -1,7 +1,8 @@
 #pragma once
 // A horizontal value control: pressing or dragging on it sets the value from the pointer's
 // place across its rect. The value stays in [MinValue, MaxValue] and, with WholeNumbers, is
-// rounded. The fill rect stretches to the value and the handle rect sits at it.
+// rounded. The fill rect stretches to the value and the handle rect sits at it. Focused, the
+// left and right keys step the value by KeyStep.
 #include "runtime/core/Event.h"
 #include "runtime/ui/Selectable.h"
 
@@ -30,8 +31,12 @@ public:
     float NormalizedValue() const;
     void SetNormalizedValue(float fraction);
 
+    /// One key step: 1 for whole numbers, else a twentieth of the range.
+    float KeyStep() const;
+
     void OnPointerDown(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
+    bool OnMove(MoveDirection direction) override;
 
 protected:
     void OnEnable() override;

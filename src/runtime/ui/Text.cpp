@@ -13,6 +13,8 @@ struct Line {
     float Width;             // canvas units
 };
 
+constexpr char32_t EllipsisCode = U'\u2026';
+
 int Column(TextAnchor a) { return int(a) % 3; }
 int Row(TextAnchor a) { return int(a) / 3; }
 
@@ -86,6 +88,11 @@ void Text::SetWrap(bool wrap) {
     SetVerticesDirty();
 }
 
+void Text::SetEllipsis(bool ellipsis) {
+    _ellipsis = ellipsis;
+    SetVerticesDirty();
+}
+
 void Text::SetRichTextEnabled(bool enabled) {
     _richText = enabled;
     Reparse();
@@ -113,20 +120,35 @@ std::vector<PlacedGlyph> Text::Layout(const UIRect& area) const {
                       : Row(_alignment) == 1 ? area.Center().y + blockHeight * 0.5f
                                              : area.Y + blockHeight;
 
+    const auto advance = [&](char32_t c) { return font.Glyph(c).Advance * scale; };
     std::vector<PlacedGlyph> placed;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const Line& line = lines[k];
+        std::size_t end = line.End;
+        float width = line.Width;
+        const bool cut = _ellipsis && line.Width > area.Width && line.End > line.Begin;
+        if (cut) {
+            // As many characters as leave room for the ellipsis, without a space before it.
+            const float room = area.Width - advance(EllipsisCode);
+            width = 0;
+            for (end = line.Begin; end < line.End && width + advance(_parsed.Chars[end].Code) <= room; ++end)
+                width += advance(_parsed.Chars[end].Code);
+            for (; end > line.Begin && _parsed.Chars[end - 1].Code == U' '; --end) width -= advance(U' ');
+            width += advance(EllipsisCode);
+        }
         const float baseline = top - font.Ascent() * scale - lineHeight * float(k);
         float pen = Column(_alignment) == 0   ? area.X
-                    : Column(_alignment) == 1 ? area.Center().x - line.Width * 0.5f
-                                              : area.X + area.Width - line.Width;
-        for (std::size_t i = line.Begin; i < line.End; ++i) {
-            const GlyphMetrics& g = font.Glyph(_parsed.Chars[i].Code);
+                    : Column(_alignment) == 1 ? area.Center().x - width * 0.5f
+                                              : area.X + area.Width - width;
+        const auto place = [&](char32_t code, std::size_t i) {
+            const GlyphMetrics& g = font.Glyph(code);
             const UIRect ink{pen + g.Box.X * scale, baseline + g.Box.Y * scale, g.Box.Width * scale, g.Box.Height * scale};
             const UIRect cell{pen, baseline + font.Ascent() * scale - lineHeight, g.Advance * scale, lineHeight};
-            placed.push_back({ink, cell, i});
+            placed.push_back({ink, cell, i, code});
             pen += g.Advance * scale;
-        }
+        };
+        for (std::size_t i = line.Begin; i < end; ++i) place(_parsed.Chars[i].Code, i);
+        if (cut) place(EllipsisCode, std::min(end, line.End - 1));
     }
     return placed;
 }
@@ -138,7 +160,7 @@ void Text::Populate(std::vector<UIQuad>& out, const UIRect& area, Color color) c
         const RichChar& rc = _parsed.Chars[p.Char];
         Color c = color;
         if (rc.Tint) c = {rc.Tint->r, rc.Tint->g, rc.Tint->b, color.a * rc.Tint->a};
-        out.push_back({p.Ink, font.Glyph(rc.Code).UV, c, QuadFill::Glyph, &font});
+        out.push_back({p.Ink, font.Glyph(p.Code).UV, c, QuadFill::Glyph, &font});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A text drawn in its rect: font size in canvas units, nine-way alignment, word wrapping,
-// and rich-text colour and link tags (see RichText.h). Links can be looked up at a point.
+// A text drawn in its rect: font size in canvas units, nine-way alignment, word wrapping, an
+// ellipsis for lines too wide for it, and rich-text colour and link tags (see RichText.h).
+// Links can be looked up at a point.
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/RichText.h"
 
@@ -20,7 +21,8 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 struct PlacedGlyph {
     UIRect Ink;        ///< the glyph's drawn box, canvas units
     UIRect Cell;       ///< advance × line height: what a pointer must hit, canvas units
-    std::size_t Char;  ///< index into the parsed characters
+    std::size_t Char;  ///< index into the parsed characters (for an ellipsis: the first one it stands for)
+    char32_t Code;     ///< what is drawn: that character, or U+2026 where a line was cut
 };
 
 class Text : public Graphic {
@@ -34,6 +36,11 @@ public:
     /// Whether lines break at the rect's width (at spaces, or inside a word longer than a line).
     bool Wrap() const { return _wrap; }
     void SetWrap(bool wrap);
+    /// Whether a line wider than the rect is cut to what fits with "…" at its end, inside the
+    /// rect (otherwise it runs past the rect's edge). Text from outside, such as a name, keeps
+    /// to its place this way.
+    bool Ellipsis() const { return _ellipsis; }
+    void SetEllipsis(bool ellipsis);
     /// Whether markup tags are read (otherwise shown as written).
     bool RichTextEnabled() const { return _richText; }
     void SetRichTextEnabled(bool enabled);
@@ -60,6 +67,7 @@ private:
     float _fontSize = 32;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _wrap = true;
+    bool _ellipsis = false;
     bool _richText = true;
     bool _bold = false;
 };

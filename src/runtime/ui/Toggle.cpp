@@ -19,7 +19,9 @@ void Toggle::ShowCheckmark() {
     if (Checkmark) Checkmark->SetEnabled(_isOn);
 }
 
-void Toggle::OnPointerClick(const PointerEventData&) {
+void Toggle::OnPointerClick(const PointerEventData&) { OnSubmit(); }
+
+void Toggle::OnSubmit() {
     if (IsActiveAndEnabled() && IsInteractable()) SetIsOn(!_isOn);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// An on/off control: a click flips it; the check graphic is shown while it is on.
+// An on/off control: a click or a submit flips it; the check graphic is shown while it is on.
 #include "runtime/core/Event.h"
 #include "runtime/ui/Selectable.h"
 
@@ -16,6 +16,7 @@ public:
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
     void OnPointerClick(const PointerEventData& data) override;
+    void OnSubmit() override;
 
 private:
     void ShowCheckmark();

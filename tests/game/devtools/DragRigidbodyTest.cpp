@@ -109,3 +109,35 @@ TEST_F(Dragging, SpringGivesStrengthTimesAThousandPerMetre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Dragging, EachFingerHoldsItsOwnBodyUntilItLifts) {
+    using runtime::input::TouchPhase;
+    Clock::Init(300);
+    runtime::physics::RigidBody& other = Floating("Other", {-1.5f, 0, 5});
+    app.Frames(1, h);
+    Input::InjectTouch(1, TouchPhase::Began, ScreenOf({3, 2, 5}));  // open air: grabs nothing
+    Input::InjectTouch(2, TouchPhase::Began, ScreenOf({0, 0, 5}));
+    Input::InjectTouch(3, TouchPhase::Began, ScreenOf({-1.5f, 0, 5}));
+    app.Frames(1, h);
+    ASSERT_EQ(drag->Bodies.size(), 2u);
+    EXPECT_EQ(drag->Bodies[0].Get(), box);
+    EXPECT_EQ(drag->Bodies[1].Get(), &other);
+
+    Input::InjectTouch(1, TouchPhase::Ended, ScreenOf({3, 2, 5}));
+    app.Frames(1, h);
+    ASSERT_EQ(drag->Bodies.size(), 2u) << "the finger that held nothing lets go of nothing";
+    Input::InjectTouch(2, TouchPhase::Moved, ScreenOf({0, 1, 4.75f}));
+    Input::InjectTouch(3, TouchPhase::Moved, ScreenOf({-1.5f, -1, 4.75f}));
+    app.Frames(100, h);
+    EXPECT_GT(box->Position().y, 0.6f) << "each body follows its own finger, up";
+    EXPECT_LT(other.Position().y, -0.6f) << "and down";
+
+    Input::InjectTouch(2, TouchPhase::Ended, ScreenOf({0, 1, 4.75f}));
+    app.Frames(1, h);
+    ASSERT_EQ(drag->Bodies.size(), 1u);
+    EXPECT_EQ(drag->Bodies[0].Get(), &other);
+}
+
+}  // namespace

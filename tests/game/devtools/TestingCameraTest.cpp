@@ -108,3 +108,17 @@ TEST_F(Camera, OShowsTheMarkerExactlyInFreeFlight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Camera, TheWheelZoomsByAShareOfTheDistance) {
+    Input::InjectScroll(1);  // one notch away from the user: closer by a tenth
+    app.Frames(2, h);
+    EXPECT_NEAR(camera->Zoom, 3.6f, 1e-3f);
+    EXPECT_NEAR(glm::length(Position() - target->GetTransform().Position()), 3.6f, 1e-3f);
+    Input::InjectScroll(-2);
+    app.Frames(2, h);
+    EXPECT_NEAR(camera->Zoom, 3.6f * 1.2f, 1e-3f) << "out again, in proportion to where it stood";
+}
+
+}  // namespace

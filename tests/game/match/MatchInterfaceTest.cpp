@@ -9,6 +9,9 @@
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Button.h"
+#include "runtime/render/Screen.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/EventTrigger.h"
 #include "runtime/ui/Text.h"
 
@@ -21,6 +24,7 @@ using match_tests::RunGameSeconds;
 using match_tests::RunRealSeconds;
 using runtime::input::Input;
 using runtime::input::KeyCode;
+using runtime::input::TouchPhase;
 
 namespace {
 
@@ -100,17 +104,37 @@ TEST(MatchInterface, ScreenButtonsHoldTheFightersKeys) {
     for (KeyEmulator* b : buttons)
         if (b->emulatedKeys == std::vector{bench.Right->Locomotion->AttackKey}) attack = b;
     ASSERT_NE(attack, nullptr);
-    Input::InjectPointer(match_tests::ScreenCentre(attack->GetObject()));
-    Input::InjectPointerButton(0, true);
+    const runtime::Vector2 at = match_tests::ScreenCentre(attack->GetObject());
+    Input::InjectTouch(1, TouchPhase::Began, at);  // the first touch brings the buttons up
+    Input::InjectTouch(1, TouchPhase::Ended, at);
+    bench.App.Frames(2);
+    Input::InjectTouch(2, TouchPhase::Began, at);
     bench.App.Frames(1);
     EXPECT_TRUE(KeyEmulation::GetKey(bench.Right->Locomotion->AttackKey));
     EXPECT_FALSE(KeyEmulation::GetKey(bench.Left->Locomotion->AttackKey));
     bench.App.Frames(3);
     EXPECT_TRUE(KeyEmulation::GetKey(bench.Right->Locomotion->AttackKey)) << "held while the finger stays";
-    Input::InjectPointerButton(0, false);
+    Input::InjectTouch(2, TouchPhase::Ended, at);
     bench.App.Frames(1);
     EXPECT_FALSE(KeyEmulation::GetKey(bench.Right->Locomotion->AttackKey));
     EXPECT_FALSE(bench.Game->SinglePlayerControls) << "the one-player set is dropped in a two-player game";
+}
+
+TEST(MatchInterface, ScreenButtonsShowOnlyWhileTheScreenIsTouched) {
+    Bench bench;
+    bench.StartRound();
+    const auto* group = bench.Game->TwoPlayerControls->GetComponent<runtime::ui::CanvasGroup>();
+    bench.App.Frames(2);
+    EXPECT_EQ(group->Alpha, 0) << "keys and controllers show no screen buttons";
+    EXPECT_FALSE(group->BlocksRaycasts) << "and the pointer passes where they would be";
+    Input::InjectTouch(1, TouchPhase::Began, {960, 540});
+    Input::InjectTouch(1, TouchPhase::Ended, {960, 540});
+    bench.App.Frames(1);
+    EXPECT_EQ(group->Alpha, 1);
+    RunRealSeconds(bench.App, 5);
+    EXPECT_EQ(group->Alpha, 1) << "still in touch use";
+    RunRealSeconds(bench.App, 10);
+    EXPECT_EQ(group->Alpha, 0) << "gone after a while without a touch";
 }
 
 TEST(MatchInterface, RecordButtonNeedsAStartAndAStopEntry) {
@@ -120,5 +144,38 @@ TEST(MatchInterface, RecordButtonNeedsAStartAndAStopEntry) {
     bench.Game->RecordButton = &trigger;
     EXPECT_THROW(bench.StartRound(), std::logic_error);
 }
+
+}  // namespace
+
+namespace {
+
+class HudLayout : public ::testing::TestWithParam<runtime::Vector2> {};
+
+// Every piece of the match overlay stays on the screen and clear of the others, whatever its shape.
+TEST_P(HudLayout, HoldsOnEveryScreenSize) {
+    Bench bench;
+    runtime::render::Screen::SetSize(int(GetParam().x), int(GetParam().y));
+    bench.App.Frames(1);
+    std::vector<std::pair<std::string, runtime::ui::UIRect>> pieces;
+    for (auto* rect : bench.Game->ContentRoot->GetComponentsInChildren<runtime::ui::RectTransform>(true)) {
+        const std::string& name = rect->GetObject().Name();
+        if (name == "HealthFrame" || name == "PauseButton" || name == "EndMenu") pieces.emplace_back(name, rect->CanvasRect());
+    }
+    ASSERT_EQ(pieces.size(), 4u);
+    const runtime::ui::UIRect screen = bench.Game->ContentRoot->GetComponent<runtime::ui::RectTransform>()->CanvasRect();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto& [name, r] = pieces[i];
+        EXPECT_EQ(runtime::ui::UIRect::Intersect(r, screen), r) << name << " leaves the screen";
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            EXPECT_TRUE(runtime::ui::UIRect::Intersect(r, pieces[j].second).Empty()) << name << " overlaps " << pieces[j].first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
+                         ::testing::Values(runtime::Vector2(800, 600), runtime::Vector2(1280, 720), runtime::Vector2(1920, 1080),
+                                           runtime::Vector2(2560, 1440), runtime::Vector2(3440, 1440)),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace Assets::Scripts;
 using match_tests::ClickOn;
 
@@ -28,9 +30,9 @@ SettingsManager& OpenSettings(fixtures::HeadlessApp& app, GameUI& game) {
 }
 
 runtime::ui::Button& BackButton(const GameUI& game) {
-    const auto buttons = game.SettingsMenu->GetComponentsInChildren<runtime::ui::Button>();
-    EXPECT_EQ(buttons.size(), 1u);
-    return *buttons.front();
+    for (auto* button : game.SettingsMenu->GetComponentsInChildren<runtime::ui::Button>())
+        if (button->GetObject().GetComponentInChildren<runtime::ui::Text>()->GetText() == "Back") return *button;
+    throw std::logic_error("the settings panel has no Back button");
 }
 
 TEST(MatchSettings, OpensOverThePauseSavesAtOnceAndClosesBackToThePause) {

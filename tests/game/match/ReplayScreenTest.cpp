@@ -45,7 +45,7 @@ protected:
         game = match.WaitForRound();
         ASSERT_NE(game, nullptr);
         match_tests::RunGameSeconds(match.App, 1.0, FrameTime);
-        match.Fighter("Red")->Locomotion->Fail();
+        match.Fighter("Red")->Locomotion->Fail(Assets::Scripts::FallCause::Boundary);
         match_tests::RunGameSeconds(match.App, 0.3, FrameTime);
         match_tests::RunRealSeconds(match.App, 1.1, FrameTime);
         ASSERT_TRUE(game->EndMenu->ActiveSelf());
@@ -266,7 +266,7 @@ TEST_F(ReplayScreen, AnOpenedReplayIsWatchedOnTheScreenAndItsFallsDecideNothing)
     EXPECT_EQ(ReplayManager::Instance->ActiveReplay.FrameCount(), frames);
     EXPECT_TRUE(watching->ReplayScreen->GetObject().ActiveSelf());
     EXPECT_FALSE(watching->TwoPlayerControls->ActiveSelf());
-    match.Fighter("Blue")->Locomotion->Fail();  // as the recorded bodies sink
+    match.Fighter("Blue")->Locomotion->Fail(Assets::Scripts::FallCause::Boundary);  // as the recorded bodies sink
     match_tests::RunRealSeconds(match.App, 1.5, FrameTime);
     EXPECT_FALSE(GameUI::WinnerDetermined);
     EXPECT_TRUE(GameUI::Wins.empty());

@@ -21,7 +21,7 @@ TEST(ReplayWiring, ReplayPlaysTheRoundAndTheNextRoundRewindsIt) {
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(ReplayManager::Instance);
     EXPECT_TRUE(ReplayManager::Instance->Record) << "a round records from its start";
-    match.Fighter("Red")->Locomotion->Fail();
+    match.Fighter("Red")->Locomotion->Fail(Assets::Scripts::FallCause::Boundary);
     match_tests::RunGameSeconds(match.App, 0.3, 1.0f / 60);
     match_tests::RunRealSeconds(match.App, 1.1, 1.0f / 60);
     ASSERT_TRUE(game->EndMenu->ActiveSelf());

@@ -92,6 +92,7 @@ TEST(RingOut, SeveredLimbOnTheFloorCountsForNothingAndTheFighterOnItLoses) {
     Carry(red, {0, 0, 8});
     match_tests::RunGameSeconds(match.App, 2, 1.0f / 60);
     EXPECT_TRUE(red.Locomotion->Failed);
+    EXPECT_EQ(red.Locomotion->Cause, FallCause::Boundary) << "its feet touched the arena floor";
     EXPECT_TRUE(GameUI::RoundEnded);
     EXPECT_EQ(game->BigText->GetText(), "Blue wins!");
 }
@@ -102,7 +103,7 @@ TEST(Rounds, WinsPerNameSurviveReloadsByTheNextRoundButton) {
         GameUI* game = match.WaitForRound();
         ASSERT_NE(game, nullptr) << "round " << round;
         EXPECT_EQ(game->RightWins->GetText(), round == 1 ? "Wins: 0" : "Wins: 1");
-        match.Fighter("Red")->Locomotion->Fail();
+        match.Fighter("Red")->Locomotion->Fail(FallCause::Boundary);
         match_tests::RunGameSeconds(match.App, 0.3, 1.0f / 60);
         match_tests::RunRealSeconds(match.App, 1.1, 1.0f / 60);
         ASSERT_TRUE(game->EndMenu->ActiveSelf());

@@ -4,6 +4,7 @@
 #include "game/effects/AudioManager.h"
 #include "game/effects/BloodManager.h"
 #include "game/match/GameUI.h"
+#include "game/platform/GameAds.h"
 #include "game/multiplayer/NetworkPlayer.h"
 #include "game/ragdoll/PuppetBodyParts.h"
 #include "game/settings/SettingsManager.h"
@@ -88,11 +89,25 @@ TEST_F(HostSide, EachCmdUpdateIsAnsweredWithTheFightersState) {
     EXPECT_LE(streamed, 12u);
 }
 
+// A client that asks for its state far faster than the update rate gets no more states for it.
+TEST_F(HostSide, AFloodOfStateRequestsIsAnsweredAtTheUpdateRate) {
+    constexpr int Frames = 100;  // 1 s of real time
+    const std::size_t before = match.Peer->Calls("RpcUpdate", match.ClientObject).size();
+    for (int i = 0; i < Frames; ++i) {
+        for (int k = 0; k < 20; ++k) SendCommand(match.ClientObject, "CmdUpdate");
+        match.Step();
+    }
+    match.StepUntil([] { return false; }, 5);
+    const std::size_t answers = match.Peer->Calls("RpcUpdate", match.ClientObject).size() - before;
+    EXPECT_LE(answers, std::size_t(Frames * 0.01f / NetworkPlayer::UpdateInterval) + 3) << "of 2,000 requests";
+    EXPECT_GE(answers, std::size_t(Frames * 0.01f / NetworkPlayer::UpdateInterval) - 3);
+}
+
 TEST_F(HostSide, SoundsSplashesReplayWinnerAndNewRoundReachTheClient) {
     GameUI& game = match.Game();
     AudioManager::PlayAudioEffect("Punch", false, true, 0.5f, 1.25f);
     BloodManager::StartBloodOneShot(3, {1, 2, 3}, {0.5f, 0, 1});
-    ClientsFighter().Locomotion->Fail();
+    ClientsFighter().Locomotion->Fail(FallCause::Boundary);
     ASSERT_TRUE(StreamUntil([] { return GameUI::WinnerDetermined; }, 200));
     game.Replay();
     game.Continue();
@@ -119,8 +134,6 @@ TEST_F(HostSide, SoundsSplashesReplayWinnerAndNewRoundReachTheClient) {
 TEST_F(HostSide, SilenceFreezesTheHostWithAWarningAndTheNextUpdateResumes) {
     const auto warning = [&] { return match.Game().ConnectionIssues->ActiveSelf(); };
     StreamUntil([] { return false; }, 10);
-    runtime::Time::SetTimeScale(0);  // whatever set it, the next update restores the game speed
-    StreamUntil([] { return false; }, 10);
     EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), GameSpeed());
     EXPECT_FALSE(warning());
     ASSERT_TRUE(match.StepUntil([] { return runtime::Time::TimeScale() == 0; }, 20)) << "no update for 0.06 s";
@@ -129,6 +142,59 @@ TEST_F(HostSide, SilenceFreezesTheHostWithAWarningAndTheNextUpdateResumes) {
     ASSERT_TRUE(match.StepUntil([] { return runtime::Time::TimeScale() > 0; }, 20));
     EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), GameSpeed());
     EXPECT_FALSE(warning());
+}
+
+// Whatever stopped the match keeps it stopped while the client's updates keep coming, also
+// across a lag freeze; its own end restores the game speed.
+TEST_F(HostSide, PauseAndTheHouseAdvertHoldWhileUpdatesArrive) {
+    runtime::Object& advert = *GameAds::Instance->OfflineAds.at(0);
+    const struct {
+        const char* what;
+        std::function<void()> stop, resume;
+    } stops[] = {
+        {"pause", [&] { match.Game().Pause(); }, [&] { match.Game().Pause(); }},
+        {"in-house advert", [&] { advert.SetActive(true); }, [&] { advert.SetActive(false); }},
+    };
+    for (const auto& [what, stop, resume] : stops) {
+        for (bool lagInBetween : {false, true}) {
+            StreamUntil([] { return false; }, 5);
+            ASSERT_FLOAT_EQ(runtime::Time::TimeScale(), GameSpeed()) << what;
+            stop();
+            if (lagInBetween) match.StepUntil([] { return false; }, 10);  // the watch runs out meanwhile
+            StreamUntil([] { return false; }, 20);
+            EXPECT_EQ(runtime::Time::TimeScale(), 0) << what << (lagInBetween ? " across a lag freeze" : "");
+            resume();
+            StreamUntil([] { return false; }, 2);
+            EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), GameSpeed()) << what;
+        }
+    }
+}
+
+// A third player knocking on a match under way: turned away with the reason, never spawned, and
+// the real pair's match, fighters and wins stay as they were while it tries to steer.
+TEST_F(HostSide, AThirdPlayerIsTurnedAwayAndThePairPlaysOn) {
+    GameUI::Wins = {{"Red", 2}, {"Blue", 1}};
+    auto intruder = FramePeer::Client(match.Network->ServerPort());
+    for (int i = 0; i < 300 && !intruder->Disconnected; ++i) {
+        if (intruder->Connected)
+            for (auto object : {match.ClientObject, match.HostObject})
+                intruder->SendCall(MessageKind::Command, object, "CmdUpdateDirection", [](PayloadWriter& w) { w.WritePackedInt(1); });
+        SendCommand(match.ClientObject, "CmdUpdate");
+        match.Step();
+        intruder->Poll();
+    }
+    ASSERT_TRUE(intruder->Disconnected);
+    EXPECT_EQ(intruder->Reason, runtime::net::DisconnectReason::Full);
+    EXPECT_TRUE(intruder->Messages.empty()) << "it was sent no player object";
+    StreamUntil([] { return false; }, 20);
+    EXPECT_EQ(match.Network->Objects().size(), 2u);
+    EXPECT_EQ(ClientsFighter().Locomotion->WalkDirection(), 0);
+    EXPECT_EQ(match.Game().LeftWrestler->Locomotion->WalkDirection(), 0);
+    EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), GameSpeed());
+    EXPECT_TRUE(GameUI::FullGame);
+    EXPECT_EQ(GameUI::Wins, (std::map<std::string, int>{{"Red", 2}, {"Blue", 1}}));
+    EXPECT_FALSE(match.Network->GetComponent<NetworkDiscovery>()->IsAdvertising());
+    EXPECT_FALSE(match.Peer->Disconnected);
 }
 
 TEST_F(HostSide, ClientLeavingLeavesTheHostWaitingAndAdvertisingWithWinsCleared) {

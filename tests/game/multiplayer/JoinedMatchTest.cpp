@@ -1,5 +1,6 @@
 // The client's side of a network match: a real "Game" instance that joined a scripted host.
 #include "NetKit.h"
+#include "fixtures/LogCapture.h"
 #include "game/effects/AudioManager.h"
 #include "game/effects/BloodManager.h"
 #include "game/match/GameUI.h"
@@ -10,6 +11,8 @@
 #include "game/wrestler/WrestlerHealth.h"
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/SceneManager.h"
+#include "runtime/device/DeviceActivity.h"
 #include "runtime/core/Time.h"
 #include "runtime/core/Transform.h"
 #include "runtime/net/NetworkManager.h"
@@ -129,6 +132,7 @@ TEST_F(ClientSide, HealthZeroFailsTheFighter) {
     match.SendState(JoinedMatch::HostObject, 0.5f);
     match.SendState(JoinedMatch::ClientObject, 0);
     ASSERT_TRUE(match.StepUntil([&] { return Own().Locomotion->Failed; }, 50));
+    EXPECT_EQ(Own().Locomotion->Cause, Assets::Scripts::FallCause::Remote);
     EXPECT_FALSE(Other().Locomotion->Failed);
     EXPECT_FLOAT_EQ(Other().Health->Health(), 0.5f);
 }
@@ -181,6 +185,85 @@ TEST_F(ClientSide, SilentHostShowsTheWarningWithoutTouchingTheClientsTimeScale) 
     EXPECT_FLOAT_EQ(runtime::Time::TimeScale(), timeScale) << "only the host freezes";
     match.SendState(JoinedMatch::HostObject, 100);
     EXPECT_TRUE(match.StepUntil([&] { return !warning(); }, 20));
+}
+
+// Well-formed values no real host sends: the client holds each to what the game itself makes.
+TEST_F(ClientSide, AHostileHostsValuesAreHeldToWhatTheGameMakes) {
+    std::vector<float> splashes;
+    const auto onSplash = BloodManager::OnBloodOneShot.Add(
+        [&](float magnitude, runtime::Vector3 point, runtime::Vector3) {
+            splashes.push_back(magnitude);
+            EXPECT_LE(glm::length(point), 200.0f);
+        });
+    std::vector<std::pair<float, float>> sounds;  // volume, pitch multipliers
+    const auto onSound = AudioManager::OnPlaySound.Add(
+        [&](const std::string&, bool, bool, float volume, float pitch) { sounds.emplace_back(volume, pitch); });
+    const auto splash = [&](float magnitude) {
+        SendRpc(JoinedMatch::HostObject, "RpcBloodOneShot", [=](PayloadWriter& w) {
+            w.WriteFloat(magnitude);
+            w.WriteVector3({3e30f, -3e30f, 1});
+            w.WriteVector3({1e30f, 1e30f, 1e30f});
+        });
+    };
+    const auto sound = [&](const std::string& name, float volume, float pitch) {
+        SendRpc(JoinedMatch::HostObject, "RpcPlaySound", [=](PayloadWriter& w) {
+            w.WriteString(name);
+            w.WriteBool(false);
+            w.WriteBool(true);
+            w.WriteFloat(volume);
+            w.WriteFloat(pitch);
+        });
+    };
+    fixtures::LogCapture log;
+    splash(std::numeric_limits<float>::max());
+    splash(-5e6f);
+    for (int i = 0; i < 50; ++i) sound("no-such-sound", 1, 1);
+    sound("Punch", 1e30f, 1e30f);
+    sound("Punch", -1, -1);
+    std::vector<runtime::Vector3> far(Own().BodyParts->BodyParts.size(), runtime::Vector3(1e30f, -1e30f, 0));
+    match.SendState(JoinedMatch::ClientObject, 1e30f, far);
+    match.StepUntil([&] { return sounds.size() == 2 && splashes.size() == 2; }, 100);
+    match.Step();
+    BloodManager::OnBloodOneShot.Remove(onSplash);
+    AudioManager::OnPlaySound.Remove(onSound);
+
+    ASSERT_EQ(splashes.size(), 2u);
+    EXPECT_LE(splashes[0], 1e5f);
+    EXPECT_EQ(splashes[1], 0) << "a negative splash is no splash";
+    for (auto* system : runtime::Object::FindObjectsOfType<runtime::particles::ParticleSystem>())
+        EXPECT_LE(system->ParticleCount(), system->Settings().MaxParticles);
+    EXPECT_EQ(log.Count("no-such-sound"), 1) << "an unknown name is logged once";
+    ASSERT_EQ(sounds.size(), 2u);
+    for (const auto& [volume, pitch] : sounds) {
+        EXPECT_GE(volume, 0);
+        EXPECT_LE(volume, 10);
+        EXPECT_GE(pitch, 0.5f);
+        EXPECT_LE(pitch, 2);
+    }
+    EXPECT_LE(Own().Health->Health(), 100);
+    for (const auto& part : Own().BodyParts->BodyParts) {
+        EXPECT_LE(glm::length(part->GetTransform().LocalPosition()), 200.0f) << part->Name;
+        EXPECT_NEAR(glm::length(part->GetTransform().LocalRotation()), 1, 1e-3f) << part->Name;
+    }
+    EXPECT_FALSE(match.Peer->Disconnected) << "well-formed values are held, not refused";
+}
+
+TEST_F(ClientSide, AHostThatLeavesShowsTheWarningAtOnceThenTheMenuWithAToast) {
+    runtime::device::DeviceActivity* activity = runtime::device::DeviceActivity::Current();
+    ASSERT_NE(activity, nullptr);
+    std::vector<std::string> toasts;
+    const auto onToast = activity->OnToastRequested.Add([&](const std::string& t) { toasts.push_back(t); });
+    for (int i = 0; i < 5; ++i) {
+        match.SendState(JoinedMatch::HostObject, 100);
+        match.Step();
+    }
+    ASSERT_FALSE(match.Game().ConnectionIssues->ActiveSelf());
+    match.Peer->Disconnect();
+    EXPECT_TRUE(match.StepUntil([&] { return match.Game().ConnectionIssues->ActiveSelf(); }, 10))
+        << "within a few frames, not after the lag watch or a timeout";
+    EXPECT_EQ(toasts, std::vector<std::string>{"The host left the match"});
+    EXPECT_TRUE(match.StepUntil([] { return runtime::SceneManager::ActiveScene().Name() == "Menu"; }, 300));
+    activity->OnToastRequested.Remove(onToast);
 }
 
 TEST_F(ClientSide, NonFinitePoseOrSplashIsRefused) {

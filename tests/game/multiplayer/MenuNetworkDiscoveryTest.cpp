@@ -3,6 +3,7 @@
 #include "game/menu/MenuTestKit.h"
 #include "game/multiplayer/ButtonWrapper.h"
 #include "game/multiplayer/MenuNetworkDiscovery.h"
+#include "game/multiplayer/NetworkPlayer.h"
 #include "game/wrestler/Bot.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/net/NetworkDiscovery.h"
@@ -10,12 +11,16 @@
 #include "runtime/net/UdpSocket.h"
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <thread>
 
 using Assets::Scripts::ButtonWrapper;
@@ -75,11 +80,12 @@ protected:
             eachFrame();
         }
     }
-    // The entries on screen, top to bottom (a frame after a rebuild, only the new ones exist).
+    // The entries on screen, top to bottom.
     std::vector<ButtonWrapper*> Entries() const {
         std::vector<ButtonWrapper*> entries;
         for (runtime::Transform* child : menu->ServerList->GetTransform().Children())
-            if (!child->GetObject().IsDestroying()) entries.push_back(child->GetObject().GetComponent<ButtonWrapper>());
+            if (child->GetObject().ActiveSelf() && !child->GetObject().IsDestroying())
+                entries.push_back(child->GetObject().GetComponent<ButtonWrapper>());
         return entries;
     }
     std::vector<std::string> Labels() const {
@@ -122,15 +128,61 @@ TEST_F(LanMenu, RepeatedAnswersOfOneHostGiveOneEntryAndKeepItAlive) {
     EXPECT_FALSE(menu->SearchingHint->ActiveInHierarchy());
 }
 
-TEST_F(LanMenu, HostsOnOneAddressAreListedApartInOrderOfDiscovery) {
+// Anyone can answer a search with any server id: one sender address is one entry, whose row
+// shows its latest answer, and new addresses keep to the order of discovery.
+TEST_F(LanMenu, AnswersFromOneAddressShareOneEntryInOrderOfDiscovery) {
     menu->ServerFound(Answer(9, "10.0.0.5"));
-    menu->ServerFound(Answer(3, "10.0.0.5"));
-    menu->ServerFound(Answer(9, "10.0.0.5"));
+    menu->ServerFound(Answer(4, "10.0.0.6"));
+    menu->ServerFound(Answer(3, "10.0.0.5", "restarted"));
     launch.App().Frames(1, FrameTime);
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"10.0.0.5", "10.0.0.5"}));
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"10.0.0.5", "10.0.0.6"}));
     ASSERT_EQ(menu->Servers().size(), 2u);
-    EXPECT_EQ(menu->Servers()[0].ServerId, 9);
-    EXPECT_EQ(menu->Servers()[1].ServerId, 3);
+    EXPECT_EQ(menu->Servers()[0].ServerId, 3);
+    EXPECT_EQ(Entries()[0]->Detail->GetText(), "restarted");
+}
+
+// The flood: a thousand forged answers, each with a new id, from two hundred addresses. The list
+// holds the first sixteen senders, in the same sixteen rows it made for them, and nothing more.
+TEST_F(LanMenu, AFloodOfForgedAnswersFillsSixteenRowsAndNoMore) {
+    const auto rows = [&] { return menu->ServerList->GetTransform().Children().size(); };
+    for (int i = 0; i < 1000; ++i)
+        menu->ServerFound(Answer(1000 + i, fmt::format("10.1.{}.{}", i % 200 / 100, i % 200), std::string(64, 'n')));
+    launch.App().Frames(1, FrameTime);
+    const std::size_t made = rows();
+    EXPECT_EQ(made, MenuNetworkDiscovery::MaxServers);
+    std::set<std::string> addresses;
+    for (const ServerResponse& server : menu->Servers()) addresses.insert(server.EndPoint.Address);
+    EXPECT_EQ(addresses.size(), MenuNetworkDiscovery::MaxServers);
+    EXPECT_EQ(menu->Servers().front().EndPoint.Address, "10.1.0.0");
+    for (int i = 0; i < 1000; ++i) menu->ServerFound(Answer(5000 + i, fmt::format("10.2.0.{}", i % 200)));
+    launch.App().Frames(1, FrameTime);
+    EXPECT_EQ(rows(), made) << "rows are updated in place, never rebuilt";
+    EXPECT_EQ(menu->Servers().front().EndPoint.Address, "10.1.0.0") << "a full list takes no newcomer";
+}
+
+TEST_F(LanMenu, AnswersCountOnlyWhileTheMenuSearches) {
+    discovery->StopDiscovery();
+    menu->ServerFound(Answer(1, "192.168.1.60"));
+    EXPECT_TRUE(menu->Servers().empty());
+    discovery->StartDiscovery();
+    menu->ServerFound(Answer(1, "192.168.1.60"));
+    EXPECT_EQ(menu->Servers().size(), 1u);
+}
+
+// A name from the network never leaves its row: a long one ends in an ellipsis inside it.
+TEST_F(LanMenu, ALongHostNameIsCutInsideItsRow) {
+    menu->ServerFound(Answer(5, "192.168.1.41", std::string(64, 'W')));
+    launch.App().Frames(1, FrameTime);
+    ASSERT_EQ(Entries().size(), 1u);
+    const runtime::ui::Text& name = *Entries().front()->Detail;
+    const runtime::ui::UIRect row = Entries().front()->GetComponent<runtime::ui::RectTransform>()->CanvasRect();
+    const auto glyphs = name.Layout(name.GetComponent<runtime::ui::RectTransform>()->CanvasRect());
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_EQ(glyphs.back().Code, U'\u2026');
+    for (const auto& glyph : glyphs) {
+        EXPECT_GE(glyph.Cell.X, row.X);
+        EXPECT_LE(glyph.Cell.X + glyph.Cell.Width, row.X + row.Width);
+    }
 }
 
 TEST_F(LanMenu, SilentHostLeavesWithinFiveSecondsWhileAChattyOneStays) {
@@ -212,6 +264,8 @@ protected:
         host = &holder.AddComponent<NetworkManager>();
         host->Settings.BindAddress = "127.0.0.1";
         host->Settings.Port = 0;
+        // A game's host: its player objects answer the joined client's state requests.
+        host->PlayerTemplate = [](Object& player) { player.AddComponent<Assets::Scripts::NetworkPlayer>(); };
         host->StartHost();
         host->OnServerConnect.Add([this](runtime::net::ConnectionId) { ++connections; });
         advertiser = &holder.AddComponent<NetworkDiscovery>();
@@ -221,7 +275,7 @@ protected:
         discovery->Port = advertiser->AdvertisedPort();
     }
     /// Frames with the host polled, until `done` holds or `limit` of wall time has passed.
-    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(3)) {
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(15)) {
         const auto giveUp = std::chrono::steady_clock::now() + limit;
         while (!done() && std::chrono::steady_clock::now() < giveUp) {
             host->Poll();

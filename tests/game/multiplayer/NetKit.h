@@ -53,11 +53,15 @@ public:
     std::vector<Message> Messages;
     bool Connected = false;
     bool Disconnected = false;
+    runtime::net::DisconnectReason Reason = runtime::net::DisconnectReason::TimedOut;
 
 private:
     explicit FramePeer(std::unique_ptr<runtime::net::Transport> transport) : _transport(std::move(transport)) {}
     void OnPeerConnected(runtime::net::PeerId peer) override;
-    void OnPeerDisconnected(runtime::net::PeerId, bool) override { Disconnected = true; }
+    void OnPeerDisconnected(runtime::net::PeerId, runtime::net::DisconnectReason reason) override {
+        Disconnected = true;
+        Reason = reason;
+    }
     void OnPeerMessage(runtime::net::PeerId, std::span<const std::uint8_t> bytes) override;
 
     std::unique_ptr<runtime::net::Transport> _transport;

@@ -63,7 +63,8 @@ protected:
         GameUI::RecordingSupported = true;
         AndroidUtils::ResetAllCallBacks();
         Object& holder = Object::Create("AndroidUtils");
-        activity = &holder.AddComponent<DeviceActivity>(unwritableData ? Unwritable() : app.Folder());
+        const fs::path data = unwritableData ? Unwritable() : app.Folder();
+        activity = &holder.AddComponent<DeviceActivity>(data, data / "cache");
         bridge = &holder.AddComponent<AndroidUtils>();
         toast = &holder.AddComponent<Toast>();
         activity->OnToastRequested.Add([this](const std::string& t) { toasts.push_back(t); });
@@ -280,8 +281,8 @@ TEST_P(RecordingFault, LostClipIsToldLeavesNoFileAndTheGameGoesOn) {
     app.Frames(3);  // the save gives up on the lost clip and arms the recorder again
     EXPECT_THAT(toasts, ElementsAre(AndroidUtils::HoldToRecordMessage));
     EXPECT_TRUE(Clips().empty());
-    if (fs::is_directory(activity->PersistentDataPath())) {
-        EXPECT_TRUE(fs::is_empty(activity->PersistentDataPath()));  // no partial clip left behind
+    if (const fs::path scratch = activity->RecordingFile().parent_path(); fs::is_directory(scratch)) {
+        EXPECT_TRUE(fs::is_empty(scratch));  // no partial clip left behind
     }
     EXPECT_NO_THROW(bridge->StartRecording());
 }

@@ -13,11 +13,16 @@
 #include <fmt/format.h>
 
 #include <gtest/gtest.h>
+#include <zstd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <set>
 
 using Assets::Scripts::Replay;
 using Assets::Scripts::ReplayFile;
@@ -91,6 +96,20 @@ TEST_F(ReplayFiles, SavedAndLoadedAgainTheRecordingIsTheSame) {
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(ReplayFiles, ASavePlantedWithLinksWritesNothingThroughThem) {
+    const auto folder = fixtures::MakeTempFolder();
+    const auto path = folder / "round.rsreplay", victim = folder / "victim";
+    std::ofstream(victim) << "precious";
+    std::filesystem::create_symlink(victim, folder / "round.rsreplay.part");
+    std::filesystem::create_symlink(victim, path);
+    ReplayFile::Save(*recorded, path);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    ExpectSameReplay(*recorded, ReplayFile::Load(path));
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(ReplayFiles, AFinishedRoundIsNamedByDateAndTime) {
     const auto folder = fixtures::MakeTempFolder() / "replays";
     const auto first = ReplayFile::SaveFinishedRound(*recorded, folder);
@@ -106,18 +125,31 @@ TEST_F(ReplayFiles, AFinishedRoundIsNamedByDateAndTime) {
     std::filesystem::remove_all(folder.parent_path());
 }
 
-// A file with a valid header around `payload`.
-std::vector<std::uint8_t> Wrap(const std::vector<std::uint8_t>& payload, std::uint16_t version = ReplayFile::Version) {
-    const auto packed = runtime::storage::Compress(payload);
+// A file with a valid header around `packed`, a zstd frame of `payloadSize` bytes.
+std::vector<std::uint8_t> WrapPacked(const std::vector<std::uint8_t>& packed, std::size_t payloadSize,
+                                     std::uint16_t version = ReplayFile::Version) {
     std::vector<std::uint8_t> file(16 + packed.size());
     std::memcpy(file.data(), "RSRP", 4);
-    const auto payloadSize = static_cast<std::uint32_t>(payload.size());
+    const auto declaredPayload = static_cast<std::uint32_t>(payloadSize);
     const auto packedSize = static_cast<std::uint32_t>(packed.size());
     std::memcpy(&file[4], &version, 2);
-    std::memcpy(&file[8], &payloadSize, 4);
+    std::memcpy(&file[8], &declaredPayload, 4);
     std::memcpy(&file[12], &packedSize, 4);
     std::copy(packed.begin(), packed.end(), file.begin() + 16);
     return file;
+}
+// The same with `payload` compressed as the game does.
+std::vector<std::uint8_t> Wrap(const std::vector<std::uint8_t>& payload, std::uint16_t version = ReplayFile::Version) {
+    return WrapPacked(runtime::storage::Compress(payload), payload.size(), version);
+}
+// The good file's payload, compressed without a checksum.
+std::vector<std::uint8_t> WithoutChecksum(const std::vector<std::uint8_t>& good) {
+    std::uint32_t payloadSize = 0;
+    std::memcpy(&payloadSize, &good[8], 4);
+    const auto payload = runtime::storage::Decompress(std::span(good).subspan(16), payloadSize);
+    std::vector<std::uint8_t> packed(ZSTD_compressBound(payload.size()));
+    packed.resize(ZSTD_compress(packed.data(), packed.size(), payload.data(), payload.size(), 3));
+    return WrapPacked(packed, payload.size());
 }
 
 struct Damage {
@@ -129,13 +161,18 @@ struct Damage {
 class DamagedFile : public ReplayFiles, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedFile, IsRefusedWithItsReason) {
+    const auto folder = fixtures::MakeTempFolder();
+    const auto path = folder / "damaged.rsreplay";
     const std::vector<std::uint8_t> file = GetParam().make(*bytes);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     try {
-        ReplayFile::Decode(file);
-        FAIL() << "accepted";
+        ReplayFile::Load(path);
+        ADD_FAILURE() << "accepted";
     } catch (const ReplayFileError& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << "names the file";
     }
+    std::filesystem::remove_all(folder);
 }
 
 std::vector<std::uint8_t> Cut(const std::vector<std::uint8_t>& good, std::size_t size) {
@@ -176,10 +213,37 @@ INSTANTIATE_TEST_SUITE_P(
                "no RSRP magic"},
         Damage{"newer_version", [](const auto& g) { return Flip(g, 5); }, "newer than this game reads"},
         Damage{"version_zero", [](const auto&) { return Wrap(OneFighter(0), 0); }, "unknown replay format"},
-        Damage{"flipped_size", [](const auto& g) { return Flip(g, 9); }, "zstd frame holds"},
+        // Byte 10: a larger size, so that the header alone cannot tell it is wrong.
+        Damage{"flipped_size", [](const auto& g) { return Flip(g, 10); }, "zstd frame holds"},
         Damage{"huge_declared_size", [](const auto& g) { return Flip(g, 11); }, "more than the limit"},
         Damage{"flipped_data", [](const auto& g) { return Flip(g, g.size() / 2); }, "corrupt replay"},
         Damage{"flipped_checksum", [](const auto& g) { return Flip(g, g.size() - 2); }, "corrupt replay"},
+        Damage{"no_checksum", [](const auto& g) { return WithoutChecksum(g); }, "without a checksum"},
+        Damage{"longer_than_declared",
+               [](const auto& g) {
+                   auto longer = g;
+                   longer.resize(g.size() + 4096, 0);
+                   return longer;
+               },
+               "the file holds"},
+        Damage{"more_packed_than_the_data_could_make",
+               [](const auto& g) {
+                   auto claim = g;
+                   const std::uint32_t tiny = 8;
+                   std::memcpy(&claim[8], &tiny, 4);
+                   return claim;
+               },
+               "more than compression ever makes"},
+        Damage{"two_frames",
+               [](const auto& g) {
+                   std::vector<std::uint8_t> packed(g.begin() + 16, g.end());
+                   std::uint32_t payloadSize = 0;
+                   std::memcpy(&payloadSize, &g[8], 4);
+                   const auto second = runtime::storage::Compress(std::vector<std::uint8_t>{1, 2, 3});
+                   packed.insert(packed.end(), second.begin(), second.end());
+                   return WrapPacked(packed, payloadSize);
+               },
+               "not exactly one zstd frame"},
         Damage{"huge_frame_count",
                [](const auto&) {
                    std::vector<std::uint8_t> p;
@@ -228,18 +292,46 @@ TEST_F(ReplayFiles, AReplayForOtherFightersChangesNothingInTheScene) {
     EXPECT_EQ(kit.Manager().ActiveReplay.FrameCount(), recorded);
 }
 
-TEST_F(ReplayFiles, LeavingTheSceneSavesTheRecordedRoundIntoTheReplaysFolder) {
+TEST_F(ReplayFiles, LeavingTheSceneSavesTheRecordedRoundAmongTheRecentOnes) {
     ReplayKit kit;
     kit.Manager().SaveRounds = true;
     kit.RecordFight(30);
     const std::size_t frames = kit.Manager().ActiveReplay.FrameCount();
     runtime::SceneManager::LoadScene("Empty");
     kit.Frames(2);
-    const auto folder = kit.App().App().DataDirectory() / "replays";
+    const auto folder = kit.App().App().DataDirectory() / "replays" / "recent";
     ASSERT_TRUE(std::filesystem::is_directory(folder));
     const auto entry = std::filesystem::directory_iterator(folder);
     ASSERT_NE(entry, std::filesystem::directory_iterator());
     EXPECT_EQ(ReplayFile::Load(entry->path()).FrameCount(), frames);
+}
+
+TEST_F(ReplayFiles, RoundsSavedWithoutAskingKeepOnlyTheNewestTwentyAndSparedTheSavedOnes) {
+    namespace fs = std::filesystem;
+    using std::chrono::minutes;
+    ReplayKit kit;
+    kit.Manager().SaveRounds = true;
+    kit.RecordFight(30);
+    const fs::path recent = ReplayFile::AutomaticFolder();
+    fs::create_directories(recent);
+    const auto hourAgo = fs::file_time_type::clock::now() - minutes(60);
+    const auto write = [](const fs::path& file, fs::file_time_type when) {
+        std::ofstream(file) << "round";
+        fs::last_write_time(file, when);
+    };
+    // Twenty earlier rounds, named against their age so the order must come from the times.
+    for (int i = 0; i < 20; ++i) write(recent / fmt::format("{:02}.rsreplay", 19 - i), hourAgo + minutes(i));
+    write(ReplayFile::DefaultFolder() / "saved.rsreplay", hourAgo - minutes(60));
+    write(recent / "notes.txt", hourAgo - minutes(60));
+    runtime::SceneManager::LoadScene("Empty");
+    kit.Frames(2);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(recent)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left.size(), 21u) << "twenty rounds and the notes";
+    EXPECT_FALSE(left.contains("19.rsreplay")) << "the oldest round goes first";
+    EXPECT_TRUE(left.contains("18.rsreplay"));
+    EXPECT_TRUE(left.contains("notes.txt"));
+    EXPECT_TRUE(fs::exists(ReplayFile::DefaultFolder() / "saved.rsreplay")) << "a saved round stays";
 }
 
 TEST(HeadlessReplay, ASavedBotRoundPlaysThroughOnceWithItsFrameCount) {
@@ -260,6 +352,24 @@ TEST(HeadlessReplay, ASavedBotRoundPlaysThroughOnceWithItsFrameCount) {
     const std::string report = Scenes::RunHeadlessReplay(path);
     EXPECT_NE(report.find(fmt::format(R"("frames":{},)", frames)), std::string::npos) << report;
     EXPECT_NE(report.find(R"("finished":true)"), std::string::npos) << report;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(HeadlessReplay, AFileTheSceneCannotShowIsRefusedWithItsReason) {
+    const auto folder = fixtures::MakeTempFolder();
+    const auto path = folder / "foreign.rsreplay";
+    Replay foreign;
+    foreign.AddFrame(1);
+    foreign.AddActor(5, 100);  // no sixth fighter in this match
+    ReplayFile::Save(foreign, path);
+    fixtures::HeadlessApp app;
+    Scenes::RegisterAll({});
+    try {
+        Scenes::RunHeadlessReplay(path.string());
+        ADD_FAILURE() << "the live round was reported as the file";
+    } catch (const ReplayFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("which this match lacks"), std::string::npos) << e.what();
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -1,11 +1,17 @@
 #include "game/effects/SelfCollision.h"
 #include "game/menu/MenuTestKit.h"
+#include "game/match/MenuCamera.h"
+#include "game/settings/KeyRebinder.h"
+#include "game/settings/Preferences.h"
+#include "game/settings/PreferencesPanel.h"
 #include "game/settings/SettingsManager.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/core/Time.h"
 #include "runtime/jobs/JobArena.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/storage/KeyValueStore.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/EventSystem.h"
 #include "runtime/ui/Slider.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/Toggle.h"
@@ -67,6 +73,8 @@ TEST_F(SettingsPanel, SliderMovedByThePointerIsSavedAtOnceAndSurvivesAReopenedSt
     EXPECT_EQ(panel->SpeedDisplay->GetText(), SettingsManager::SpeedText(speed));
     EXPECT_EQ(runtime::Time::TimeScale(), 0.25f);  // taken up only when the match next sets it
 
+    // The write reaches the file on the store's writer thread.
+    ASSERT_TRUE(KeyValueStore::Instance().Flush());
     // A second store on the same file takes over the store's instance, so the menu goes first.
     const auto file = KeyValueStore::Instance().Path();
     runtime::SceneManager::LoadScene("Empty");
@@ -115,6 +123,58 @@ TEST_F(SettingsPanel, ToggleSwitchesSelfCollisionOfTheBloodTemplates) {
     EXPECT_FALSE(collision.Enabled());
     runtime::Object::Destroy(&blood);
     launch.Frames(1);
+}
+
+TEST_F(SettingsPanel, KeysAreReboundFromTheKeyboardAndAKeyInUseIsRefused) {
+    Open();
+    launch.Click(menutest::Launch::Button("Keys"));
+    auto* rebinder = runtime::Object::FindObjectOfType<Assets::Scripts::KeyRebinder>();
+    ASSERT_NE(rebinder, nullptr);
+    using runtime::input::KeyCode;
+    using Keys = Assets::Scripts::KeyBindings;
+    const auto selected = [] { return runtime::ui::EventSystem::Current()->Focus().Selected(); };
+    launch.PressKey(KeyCode::DownArrow);
+    launch.PressKey(KeyCode::LeftArrow);
+    ASSERT_EQ(selected(), rebinder->Buttons[Keys::Red][Keys::Forward].Get()) << "the focus walks to Red's forward key";
+
+    launch.PressKey(KeyCode::Return);
+    launch.PressKey(KeyCode::W);
+    EXPECT_EQ(Keys::Read().Get(Keys::Red, Keys::Forward), KeyCode::W) << "saved at once";
+    EXPECT_EQ(menutest::Launch::Button("W", &rebinder->GetObject()).GetComponent<runtime::ui::Button>(),
+              rebinder->Buttons[Keys::Red][Keys::Forward].Get());
+
+    launch.PressKey(KeyCode::DownArrow);
+    launch.PressKey(KeyCode::Return);
+    launch.PressKey(KeyCode::W);
+    EXPECT_EQ(Keys::Read().Get(Keys::Red, Keys::Back), KeyCode::A) << "a key in use is refused";
+    EXPECT_EQ(rebinder->Status->GetText(), "W is Red's forward already; Red's back stays A.");
+
+    auto* camera = runtime::Object::FindObjectOfType<Assets::Scripts::MenuCamera>();
+    const auto screen = camera->Target;
+    launch.PressKey(KeyCode::Return);
+    launch.PressKey(KeyCode::Escape);
+    EXPECT_EQ(rebinder->Status->GetText(), "Red's back stays A.");
+    EXPECT_EQ(camera->Target, screen) << "the Escape that kept the key did not leave the screen";
+    launch.PressKey(KeyCode::Escape);
+    EXPECT_NE(camera->Target, screen) << "the next one does";
+}
+
+TEST_F(SettingsPanel, SoundAndScreenRowsSaveUnderTheirOwnKeys) {
+    Open();
+    launch.Click(menutest::Launch::Button("Sound & screen"));
+    auto* rows = runtime::Object::FindObjectOfType<Assets::Scripts::PreferencesPanel>();
+    ASSERT_NE(rows, nullptr);
+    runtime::ui::EventSystem::Current()->Focus().Select(rows->EffectsSlider.Get());
+    launch.PressKey(runtime::input::KeyCode::LeftArrow);
+    EXPECT_FLOAT_EQ(Assets::Scripts::SoundPreferences::EffectsVolume(), 0.95f);
+    EXPECT_EQ(rows->EffectsDisplay->GetText(), "95");
+    launch.Click(rows->FullscreenToggle->GetObject());
+    launch.Click(rows->WindowSizeSlider->GetObject());  // the middle of the offered sizes
+    const auto display = Assets::Scripts::DisplayPreferences::Read();
+    EXPECT_TRUE(display.Fullscreen);
+    EXPECT_EQ(display.Window, (Assets::Scripts::DisplayPreferences::Size{1366, 768}));
+    EXPECT_EQ(rows->WindowSizeDisplay->GetText(), "1366 \u00d7 768");
+    EXPECT_TRUE(KeyValueStore::Instance().HasKey("Settings")) << "the record is saved beside them";
 }
 
 TEST(SettingsDisplays, NumbersRoundHalvesAwayFromZero) {

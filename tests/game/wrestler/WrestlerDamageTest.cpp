@@ -103,6 +103,7 @@ TEST(WrestlerDamage, HealthBelowZeroFailsAndEndsAtExactlyZero) {
     ring.Right.HealthAnnounced.clear();
     ring.Right.Damage->OnCollision(Contact(20, *ring.Floor), &ring.Right.Part("Hips"));
     EXPECT_TRUE(ring.Right.Locomotion->Failed);
+    EXPECT_EQ(ring.Right.Locomotion->Cause, Assets::Scripts::FallCause::Health);
     EXPECT_EQ(ring.Right.Health->Health(), 0);
     EXPECT_EQ(ring.Right.HealthAnnounced, (std::vector<float>{-9, 0, 0})) << "the fall writes 0, then the damage";
     EXPECT_EQ(ring.Events, (std::vector<std::string>{"sound GenericHit", "fell Right"}));
@@ -118,7 +119,7 @@ TEST(WrestlerDamage, HealthBelowZeroFailsAndEndsAtExactlyZero) {
 
 TEST(WrestlerDamage, AnyFallZeroesHealth) {
     Ring ring;
-    ring.Left.Locomotion->Fail();  // a ring-out, say, with health left
+    ring.Left.Locomotion->Fail(Assets::Scripts::FallCause::Boundary);  // a ring-out, say, with health left
     EXPECT_EQ(ring.Left.Health->Health(), 0);
     EXPECT_EQ(ring.Left.HealthAnnounced, (std::vector<float>{0}));
 }

@@ -43,6 +43,7 @@ TEST(WrestlerDismemberment, LosingTheHeadFailsBeforeTheSound) {
     Ring ring;
     BreakJoint(ring.Right.Part("Chest"));  // the head hangs from the chest
     EXPECT_EQ(ring.Events, (Strings{"fell Right", "sound Dismember"}));
+    EXPECT_EQ(ring.Right.Locomotion->Cause, Assets::Scripts::FallCause::Head);
     EXPECT_EQ(ring.BloodStartedAt, Strings{"Chest"});
     EXPECT_EQ(ring.Right.Health->Health(), 0);
     EXPECT_FALSE(ring.Left.Locomotion->Failed);

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(RenderedMix, VolumePitchAndListenerVolumeShapeWhatIsMixed) {
     ASSERT_EQ(device.Output(), AudioOutput::Rendered);
-    ASSERT_TRUE(device.SetMixTap([this](std::span<const std::int16_t> frames) { meter.Take(frames); }));
+    ASSERT_TRUE(device.SetMixTap([this](std::span<const std::int16_t> frames, double) { meter.Take(frames); }));
     EXPECT_LT(Listen().peak, 10) << "silence before anything plays";
 
     source.Play();
@@ -98,7 +98,7 @@ TEST_F(RenderedMix, ALoudMixIsLimitedNotClippedWheneverATapListens) {
     }
     for (AudioSource* voice : voices) voice->Play();  // in phase: twice full scale together
     for (int tapped = 0; tapped < 2; ++tapped) {
-        ASSERT_TRUE(device.SetMixTap([this](std::span<const std::int16_t> frames) { meter.Take(frames); }));
+        ASSERT_TRUE(device.SetMixTap([this](std::span<const std::int16_t> frames, double) { meter.Take(frames); }));
         const MixMeter loud = Listen();
         EXPECT_GT(loud.peak, 20000);
         EXPECT_LT(loud.clipped, loud.frames / 20) << "tap " << tapped;  // two thirds without the limiter
@@ -110,7 +110,7 @@ TEST_F(RenderedMix, ALoudMixIsLimitedNotClippedWheneverATapListens) {
 TEST(MixTap, OnlyTheRenderedDeviceHandsOutItsMix) {
     fixtures::HeadlessApp app;
     AudioDevice silent(AudioOutput::Silent);
-    EXPECT_FALSE(silent.SetMixTap([](auto) {}));
+    EXPECT_FALSE(silent.SetMixTap([](auto, double) {}));
 }
 
 }  // namespace

@@ -48,12 +48,13 @@ protected:
     std::vector<std::string> toasts;
 };
 
-TEST_F(Activity, KeepsItsFilesInsideTheUserDataDirectory) {
+TEST_F(Activity, KeepsClipsInTheUserDataDirectoryAndTheRecordingInTheCache) {
     const fs::path persistent = app.Folder() / "data" / "files" / "app" / "persistent";
     EXPECT_EQ(DeviceActivity::Current(), activity);
     EXPECT_EQ(activity->PersistentDataPath(), persistent);
     EXPECT_TRUE(fs::is_directory(persistent));
-    EXPECT_EQ(activity->RecordingFile(), persistent / "Rec.mp4");
+    EXPECT_EQ(activity->RecordingFile(), app.App().Directories().Cache / "Rec.mp4");
+    EXPECT_TRUE(fs::is_directory(app.App().Directories().Cache));
     ASSERT_TRUE(activity->GetGallery());
     EXPECT_EQ(activity->GetGallery()->Folder(), app.Folder() / "DCIM" / "ZRB Clips");
 }
@@ -104,7 +105,7 @@ TEST_F(Activity, RecordingFileNamesMustBePlainNames) {
     for (const char* hostile : {"", ".", "..", "../Rec", "a/b", "/etc/passwd", "..\\Rec"})
         EXPECT_THROW(activity->SetFileName(hostile), std::invalid_argument) << hostile;
     activity->SetFileName("Take2");
-    EXPECT_EQ(activity->RecordingFile(), activity->PersistentDataPath() / "Take2.mp4");
+    EXPECT_EQ(activity->RecordingFile(), app.App().Directories().Cache / "Take2.mp4");
 }
 
 TEST_F(Activity, APermissionRequestIsGrantedOnTheNextFrame) {

@@ -20,7 +20,8 @@ TEST(FrameTimeline, PlacesFramesOnThirtyFramesPerSecond) {
     const double nan = std::nan("");
     const std::vector<TimelineCase> cases = {
         {"at the output rate every frame keeps its slot", {10.0, 10 + 1 / 30.0, 10 + 2 / 30.0}, {0, 1, 2}},
-        {"at twice the rate every other frame is dropped", {0, 0.01, 0.033, 0.045, 0.066}, {0, std::nullopt, 1, std::nullopt, 2}},
+        {"at twice the rate every other frame is dropped", {0, 1 / 60.0, 2 / 60.0, 3 / 60.0, 4 / 60.0}, {0, std::nullopt, 1, std::nullopt, 2}},
+        {"a slot shows the first frame at or after its moment", {0, 0.02, 0.03, 0.034, 0.05}, {0, std::nullopt, std::nullopt, 1, std::nullopt}},
         {"at half the rate slots are skipped for the encoder to repeat", {0, 1 / 15.0, 2 / 15.0}, {0, 2, 4}},
         {"a frame from the past is dropped", {1.0, 1.1, 1.05}, {0, 3, std::nullopt}},
         {"a long stall is closed up", {0, 1 / 30.0, 100.0, 100 + 1 / 30.0}, {0, 1, 2, 3}},

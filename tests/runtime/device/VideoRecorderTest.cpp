@@ -1,13 +1,11 @@
+#include "fixtures/ClipReader.h"
 #include "fixtures/HeadlessApp.h"
 #include "runtime/device/VideoRecorder.h"
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <fstream>
@@ -22,40 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ClipInfo {
-    AVCodecID codec = AV_CODEC_ID_NONE;
-    int width = 0, height = 0;  // pixels
-    double duration = 0;        // s
-    long frames = 0;
-    AVCodecID soundCodec = AV_CODEC_ID_NONE;
-    int sampleRate = 0;         // Hz
-    int channels = 0;
-    double soundDuration = 0;   // s
-};
-
-std::optional<ClipInfo> Probe(const fs::path& file) {
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0) return std::nullopt;
-    std::optional<ClipInfo> info;
-    if (avformat_find_stream_info(format, nullptr) >= 0) {
-        const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        if (index >= 0) {
-            const AVStream* s = format->streams[index];
-            info = ClipInfo{s->codecpar->codec_id, s->codecpar->width, s->codecpar->height,
-                            static_cast<double>(format->duration) / AV_TIME_BASE, static_cast<long>(s->nb_frames)};
-        }
-        const int sound = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-        if (info && sound >= 0) {
-            const AVStream* s = format->streams[sound];
-            info->soundCodec = s->codecpar->codec_id;
-            info->sampleRate = s->codecpar->sample_rate;
-            info->channels = s->codecpar->ch_layout.nb_channels;
-            info->soundDuration = static_cast<double>(s->duration) * av_q2d(s->time_base);
-        }
-    }
-    avformat_close_input(&format);
-    return info;
-}
+using fixtures::ProbeClip;
 
 // A gradient that slides one pixel per frame, so every frame differs.
 std::vector<std::uint8_t> Gradient(int width, int height, int frame) {
@@ -128,7 +93,7 @@ TEST_F(Recording, TwoSecondsOfFramesBecomeAnH264ClipOfSixtyFrames) {
     ASSERT_EQ(finished, std::vector<fs::path>{file});
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(Files(), std::vector<fs::path>{file});  // no partial file left beside it
-    const auto info = Probe(file);
+    const auto info = ProbeClip(file);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->codec, AV_CODEC_ID_H264);
     EXPECT_EQ(info->width, 320);
@@ -146,22 +111,79 @@ TEST_F(Recording, SubmittedSoundBecomesAnAacTrackAsLongAsThePicture) {
     Recorder().Start(file, 160, 120);
     std::vector<float> sound(1600 * 2);  // 1/30 s of a 440 Hz tone
     for (int i = 0; i < 60; ++i) {
-        const auto frame = Gradient(160, 120, i);
-        Recorder().SubmitFrame(frame.data(), 160, 120, i / 30.0);
+        // The sound of a frame is mixed before the frame is read back, so it comes first.
         for (int s = 0; s < 1600; ++s)
             sound[2 * s] = sound[2 * s + 1] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440 * (i * 1600 + s) / 48000.0));
-        Recorder().SubmitAudio(sound.data(), 1600);
+        Recorder().SubmitAudio(sound.data(), 1600, i / 30.0);
+        const auto frame = Gradient(160, 120, i);
+        Recorder().SubmitFrame(frame.data(), 160, 120, i / 30.0);
         Recorder().WaitUntilIdle();
     }
     Finish();
 
-    const auto info = Probe(file);
+    const auto info = ProbeClip(file);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->frames, 60);
     EXPECT_EQ(info->soundCodec, AV_CODEC_ID_AAC);
     EXPECT_EQ(info->sampleRate, 48000);
     EXPECT_EQ(info->channels, 2);
-    EXPECT_NEAR(info->soundDuration, 2.0, 0.2);
+    EXPECT_NEAR(info->soundDuration, info->videoDuration, 1 / 30.0);
+    EXPECT_NEAR(info->videoDuration, 2.0, 1 / 30.0);
+}
+
+// Sound goes where its timestamp says, against the first frame: frames from 10 s to 12 s, and a
+// click at 10.5 s that must be heard 0.5 s into the clip, whatever came around it.
+TEST_F(Recording, SoundIsLaidAgainstThePictureByItsTimestamps) {
+    constexpr int rate = 22050, block = 735;  // Hz; sample frames in 1/30 s
+    struct SoundCase {
+        const char* name;
+        double from, to;            // s: the stretch of sound submitted
+        double gapFrom, gapTo;      // s: blocks lost on the way
+        std::vector<double> clicks; // s
+    };
+    const std::vector<SoundCase> cases = {
+        {"sound from the first frame on", 10.0, 12.0, 0, 0, {10.5}},
+        {"sound from before the first frame is cut", 9.5, 12.0, 0, 0, {9.8, 10.5}},
+        {"a lost stretch becomes silence", 10.0, 12.0, 10.2, 10.4, {10.5}},
+        {"sound that stops early is padded to the last frame", 10.0, 10.9, 0, 0, {10.5}},
+        {"sound after the last frame is cut", 10.0, 13.0, 0, 0, {10.5, 12.5}},
+    };
+    VideoFormat format;
+    format.AudioSampleRate = rate;
+    format.AudioChannels = 1;
+    for (const SoundCase& c : cases) {
+        Recorder().SetFormat(format);
+        const fs::path file = folder / "sound.mp4";
+        Recorder().Start(file, 64, 64);
+        std::vector<float> sound(block);
+        int frame = 0;
+        for (double t = std::min(c.from, 10.0); t < std::max(c.to, 12.0) - 1e-9; t += 1.0 / 30) {
+            for (int s = 0; s < block; ++s) {
+                const double at = t + double(s) / rate;
+                const bool click = std::any_of(c.clicks.begin(), c.clicks.end(), [&](double k) { return at >= k && at < k + 0.002; });
+                sound[s] = click ? 0.9f : 0.0f;
+            }
+            const bool lost = t >= c.gapFrom - 1e-9 && t < c.gapTo - 1e-9;
+            if (t >= c.from - 1e-9 && t < c.to - 1e-9 && !lost) Recorder().SubmitAudio(sound.data(), block, t);
+            // Frames cover 10 s to 12 s, one a block, each after its sound.
+            if (t >= 10.0 - 1e-9 && frame < 60) {
+                const auto picture = Gradient(64, 64, frame);
+                Recorder().SubmitFrame(picture.data(), 64, 64, 10.0 + frame++ / 30.0);
+            }
+            Recorder().WaitUntilIdle();
+        }
+        Finish();
+
+        const auto info = ProbeClip(file);
+        ASSERT_TRUE(info) << c.name;
+        EXPECT_EQ(info->frames, 60) << c.name;
+        EXPECT_NEAR(info->soundDuration, info->videoDuration, 1 / 30.0) << c.name;
+        const std::vector<float> heard = fixtures::DecodeSound(file);
+        const std::optional<long> click = fixtures::FirstLoud(heard, 0.3f);
+        ASSERT_TRUE(click) << c.name;
+        EXPECT_NEAR(double(*click) / rate, 0.5, 0.01) << c.name;
+        fs::remove(file);
+    }
 }
 
 TEST_F(Recording, OutputKeepsThirtyFramesPerSecondWhateverTheSubmitRate) {
@@ -169,7 +191,7 @@ TEST_F(Recording, OutputKeepsThirtyFramesPerSecondWhateverTheSubmitRate) {
         const fs::path file = folder / ("rate" + std::to_string(static_cast<int>(rate)) + ".mp4");
         const int count = static_cast<int>(rate * 2);  // 2 s
         Record(file, 160, 120, count, rate);
-        const auto info = Probe(file);
+        const auto info = ProbeClip(file);
         ASSERT_TRUE(info) << rate;
         EXPECT_NEAR(info->duration, 2.0, 0.4) << rate;
         EXPECT_NEAR(static_cast<double>(info->frames), 60.0, 3.0) << rate;
@@ -181,7 +203,7 @@ TEST_F(Recording, OddSizesRoundDownToEven) {
     Record(file, 321, 241, 10, 30.0);
     EXPECT_EQ(Recorder().Width(), 320);
     EXPECT_EQ(Recorder().Height(), 240);
-    const auto info = Probe(file);
+    const auto info = ProbeClip(file);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->width, 320);
     EXPECT_EQ(info->height, 240);
@@ -193,7 +215,7 @@ TEST_F(Recording, FramesOfAnotherSizeAreScaledToTheClip) {
     const auto frame = Gradient(640, 360, 0);
     for (int i = 0; i < 5; ++i) Recorder().SubmitFrame(frame.data(), 640, 360, i / 30.0);
     Finish();
-    const auto info = Probe(file);
+    const auto info = ProbeClip(file);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->width, 160);
     EXPECT_EQ(info->height, 90);
@@ -210,7 +232,7 @@ TEST_F(Recording, StartingAgainReplacesTheOldClipOnlyWhenTheNewOneIsComplete) {
     Recorder().WaitUntilIdle();
     EXPECT_FALSE(fs::exists(file)) << "the clip appears only when it is complete";
     Finish();
-    EXPECT_TRUE(Probe(file));
+    EXPECT_TRUE(ProbeClip(file));
 }
 
 TEST_F(Recording, AClipStillFinishingWhenTheNextStartsNeverPassesForTheNewOne) {
@@ -224,7 +246,7 @@ TEST_F(Recording, AClipStillFinishingWhenTheNextStartsNeverPassesForTheNewOne) {
     Recorder().WaitUntilIdle();
     EXPECT_FALSE(fs::exists(file));
     Finish();
-    const auto info = Probe(file);
+    const auto info = ProbeClip(file);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->width, 96);
 }
@@ -296,7 +318,7 @@ TEST_F(Recording, AFullQueueDropsFramesAndTheGapIsFilledWithoutLosingTime) {
     Finish();
 
     EXPECT_GT(Recorder().DroppedFrames(), 0);
-    const auto info = Probe(file);
+    const auto info = ProbeClip(file);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->frames, 91);
     EXPECT_NEAR(info->duration, 3.0, 0.6);

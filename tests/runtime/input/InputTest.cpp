@@ -103,6 +103,68 @@ TEST_F(InputFrames, ReleaseAllLiftsHeldKeysAndButtons) {
     EXPECT_FALSE(Input::GetKey(KeyCode::D));
 }
 
+TEST_F(InputFrames, PointerEventsOfAFrameKeepTheirOrder) {
+    Input::InjectPointer({10, 10});
+    Input::InjectPointerButton(0, true);
+    Input::InjectPointerButton(0, false);
+    Input::InjectTouch(2, TouchPhase::Began, {50, 60});
+    Input::InjectPointer({40, 10});
+    Frame();
+    const auto events = Input::PointerEvents();
+    ASSERT_EQ(events.size(), 5u);
+    const std::pair<int, bool> expected[] = {{0, false}, {0, true}, {0, false}, {2, true}, {0, false}};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].Id, expected[i].first) << i;
+        EXPECT_EQ(events[i].Down, expected[i].second) << i;
+    }
+    EXPECT_EQ(events[4].Position, runtime::Vector2(40, 10));
+    EXPECT_TRUE(Input::TouchedThisFrame());
+    Frame();
+    EXPECT_TRUE(Input::PointerEvents().empty());
+    EXPECT_FALSE(Input::TouchedThisFrame());
+}
+
+TEST_F(InputFrames, AConsumedKeyReadsReleasedUntilItIsPressedAgain) {
+    Input::InjectKeyDown(KeyCode::D);
+    Frame();
+    Input::ConsumeKey(KeyCode::D);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::D));
+    EXPECT_FALSE(Input::GetKey(KeyCode::D));
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::D)) << "still held, still taken";
+    Input::InjectKeyUp(KeyCode::D);
+    Frame();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::D)) << "its release is taken too";
+    Input::InjectKeyDown(KeyCode::D);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::D));
+}
+
+TEST_F(InputFrames, ConsumingEverythingCentresSticksUntilTheyReturn) {
+    Input::InjectGamepadConnected(0, true);
+    Input::InjectGamepadAxis(0, GamepadAxis::LeftX, 0.9f);
+    Input::InjectGamepadButton(0, GamepadButton::A, true);
+    Input::InjectKeyDown(KeyCode::Escape);
+    Frame();
+    Input::ConsumeAll();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetGamepadButton(0, GamepadButton::A));
+    EXPECT_EQ(Input::GetGamepadAxis(0, GamepadAxis::LeftX), 0);
+    Input::InjectGamepadAxis(0, GamepadAxis::LeftX, 0.05f);
+    Input::InjectGamepadAxis(0, GamepadAxis::LeftX, -0.8f);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(0, GamepadAxis::LeftX), -0.8f) << "back through the middle: free again";
+}
+
+TEST_F(InputFrames, TheWheelIsAnAxisForOneFrame) {
+    Input::InjectScroll(1);
+    Input::InjectScroll(0.5f);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 1.5f * Input::ScrollSensitivity);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0);
+}
+
 TEST(InputLifetime, NewApplicationStartsWithNothingHeld) {
     {
         fixtures::HeadlessApp first;

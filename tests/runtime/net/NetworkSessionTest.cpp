@@ -56,7 +56,7 @@ public:
 
 private:
     void OnPeerConnected(PeerId peer) override { _server = peer; Connected = true; }
-    void OnPeerDisconnected(PeerId, bool) override { Disconnected = true; }
+    void OnPeerDisconnected(PeerId, DisconnectReason) override { Disconnected = true; }
     void OnPeerMessage(PeerId, std::span<const std::uint8_t> bytes) override {
         PayloadReader reader(bytes);
         const MessageHeader header = ReadHeader(reader);
@@ -294,13 +294,13 @@ TEST_F(NetworkSession, LeavingDespawnsThePlayerOnTheOtherSide) {
     EXPECT_EQ(host.Objects().size(), 1u);
     EXPECT_TRUE(client.Objects().empty());
 
-    std::optional<bool> clientTimedOut;
-    client.OnClientDisconnect.Add([&](bool timedOut) { clientTimedOut = timedOut; });
+    std::optional<DisconnectReason> why;
+    client.OnClientDisconnect.Add([&](DisconnectReason reason) { why = reason; });
     client.StartClient("127.0.0.1", host.ServerPort());
     ASSERT_TRUE(PollUntil([&] { return client.Objects().size() == 2; }));
     host.Stop();
-    ASSERT_TRUE(PollUntil([&] { return clientTimedOut.has_value(); }));
-    EXPECT_FALSE(*clientTimedOut);
+    ASSERT_TRUE(PollUntil([&] { return why.has_value(); }));
+    EXPECT_EQ(*why, DisconnectReason::Left);
     EXPECT_TRUE(client.Objects().empty());
     EXPECT_FALSE(client.IsClientActive());
 }
@@ -322,11 +322,11 @@ TEST_F(NetworkSession, HostThatNeverAnswersTimesOut) {
     // A bound port whose transport is never serviced: nothing answers the connection attempt.
     auto silent = Transport::Listen("127.0.0.1", 0, {});
     client.Settings.TimeoutMs = 300;
-    std::optional<bool> timedOut;
-    client.OnClientDisconnect.Add([&](bool t) { timedOut = t; });
+    std::optional<DisconnectReason> why;
+    client.OnClientDisconnect.Add([&](DisconnectReason reason) { why = reason; });
     client.StartClient("127.0.0.1", silent->LocalPort());
-    ASSERT_TRUE(PollUntil([&] { return timedOut.has_value(); }));
-    EXPECT_TRUE(*timedOut);
+    ASSERT_TRUE(PollUntil([&] { return why.has_value(); }));
+    EXPECT_EQ(*why, DisconnectReason::TimedOut);
     EXPECT_FALSE(client.IsClientActive());
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace runtime;
 using namespace runtime::particles;
 using namespace particles_test;
@@ -49,6 +51,19 @@ TEST(ParticleEmission, BurstsEmitAtOnceUpToTheMaximum) {
     ps.Emit(25);
     EXPECT_EQ(ps.ParticleCount(), 25);
     ps.Emit(25);
+    EXPECT_EQ(ps.ParticleCount(), 40);
+}
+
+// A request far beyond the room left (a hostile host's splash) is cut before the loop, so it costs
+// what a full system costs; a negative one emits nothing.
+TEST(ParticleEmission, AnyRequestIsCutToTheRoomLeft) {
+    ParticleScene scene;
+    ParticleSystemSettings s = Quiet();
+    s.MaxParticles = 40;
+    ParticleSystem& ps = scene.Add(s);
+    ps.Emit(-1000);
+    EXPECT_EQ(ps.ParticleCount(), 0);
+    ps.Emit(std::numeric_limits<int>::max());
     EXPECT_EQ(ps.ParticleCount(), 40);
 }
 

@@ -1,4 +1,5 @@
 #include "PhysicsScene.h"
+#include "runtime/physics/LayerRules.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,19 @@ TEST_F(CollisionTest, RulesChangedWhileOverlappingTakeEffectAtTheNextStep) {
     Steps(5);
     EXPECT_EQ(recorder.Begins.size(), 1u);
     EXPECT_GT(glm::distance(a.Position(), b.Position()), 0.85f) << "pushed apart";
+}
+
+TEST_F(CollisionTest, ADestroyedColliderTakesItsIgnoredPairsAlong) {
+    const LayerRules& rules = World::Instance().Rules();
+    const std::size_t before = rules.IgnoredPairCount();
+    RigidBody& a = SphereBody({0, 3, 0});
+    RigidBody& b = SphereBody({2, 3, 0});
+    Physics::IgnoreCollision(*a.Colliders().front(), *b.Colliders().front());
+    Physics::IgnoreCollision(*a.Colliders().front(), ground);
+    EXPECT_EQ(rules.IgnoredPairCount(), before + 2);
+    Object::Destroy(&a.GetObject());
+    app.Frames(1);
+    EXPECT_EQ(rules.IgnoredPairCount(), before) << "pairs of a gone collider pile up with every round";
 }
 
 TEST_F(CollisionTest, JointedBodiesDoNotCollideUnlessAsked) {

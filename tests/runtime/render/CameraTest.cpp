@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace runtime;
 using namespace runtime::render;
 
@@ -59,6 +61,27 @@ TEST(CameraLayout, MainIsTheLowestDepthScreenCamera) {
     EXPECT_EQ(Camera::Main(), &front);
     front.SetEnabled(false);
     EXPECT_EQ(Camera::Main(), &back);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CameraLayout, ANarrowScreenKeepsTheSideToSideViewOfTheMinimumAspect) {
+    fixtures::HeadlessApp app;
+    Camera& camera = Object::Create("Camera").AddComponent<Camera>();
+    camera.FieldOfView = 50;
+    camera.MinAspect = 16.0f / 9;
+    const auto halfWidth = [&](int w, int h) {
+        camera.TargetTexture = std::make_shared<RenderTexture>(RenderTextureDescriptor{w, h, 16, false, false});
+        return std::tan(camera.EffectiveFieldOfView() * Deg2Rad / 2) * camera.Aspect();
+    };
+    const float wide = halfWidth(1920, 1080);
+    EXPECT_FLOAT_EQ(camera.EffectiveFieldOfView(), 50) << "at the minimum shape nothing changes";
+    EXPECT_NEAR(halfWidth(800, 600), wide, 1e-4f) << "4:3 sees as far to the sides";
+    EXPECT_GT(camera.EffectiveFieldOfView(), 50);
+    halfWidth(2560, 1080);
+    EXPECT_FLOAT_EQ(camera.EffectiveFieldOfView(), 50) << "wider screens see more to the sides";
 }
 
 }  // namespace

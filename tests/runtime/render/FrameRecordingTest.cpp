@@ -1,8 +1,14 @@
 // Frames of the window reaching the screen recorder: the renderer's read-back on its own, and a
 // running match recorded end to end into an MP4 file that FFmpeg reads back.
+#include "fixtures/ClipReader.h"
 #include "game/platform/ClipToFile.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioDevice.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/Component.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/SceneManager.h"
+#include "runtime/device/DeviceActivity.h"
 #include "runtime/device/FrameSink.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Renderer.h"
@@ -12,12 +18,9 @@
 #include "runtime/ui/RectTransform.h"
 #include "scenes/Scenes.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -44,19 +47,24 @@ public:
     std::vector<SeenFrame> Frames;
 };
 
-TEST(FrameReadback, HandsOverEveryFrameTopRowFirstAFrameLater) {
-    std::unique_ptr<fixtures::WindowedApp> app;
-    OPEN_WINDOW_OR_SKIP(app, 320, 180);
+// A black screen with a band of `color` over the share of it between the anchors; returns the band.
+Object& BandOnBlack(Vector2 anchorMin, Vector2 anchorMax, Color color) {
     auto& camera = Object::Create("Camera").AddComponent<Camera>();
     camera.ClearFlags = CameraClearFlags::SolidColor;
     camera.BackgroundColor = {0, 0, 0, 1};
-    // A red band over the top quarter of the screen tells up from down.
     Object& hud = Object::Create("Hud");
     hud.AddComponent<ui::RectTransform>();
     hud.AddComponent<ui::Canvas>();
     Object& band = Object::Create("Band", &hud.GetTransform());
-    band.AddComponent<ui::RectTransform>().Place({0, 0.75f}, {1, 1}, {0, 0}, {0, 0});
-    band.AddComponent<ui::Image>().SetColor({1, 0, 0, 1});
+    band.AddComponent<ui::RectTransform>().Place(anchorMin, anchorMax, {0, 0}, {0, 0});
+    band.AddComponent<ui::Image>().SetColor(color);
+    return band;
+}
+
+TEST(FrameReadback, HandsOverEveryFrameTopRowFirstAFrameLater) {
+    std::unique_ptr<fixtures::WindowedApp> app;
+    OPEN_WINDOW_OR_SKIP(app, 320, 180);
+    BandOnBlack({0, 0.75f}, {1, 1}, {1, 0, 0, 1});  // red over the top quarter tells up from down
 
     CollectingSink sink;
     Renderer::Instance()->SetFrameSink(&sink);
@@ -78,28 +86,6 @@ TEST(FrameReadback, HandsOverEveryFrameTopRowFirstAFrameLater) {
     EXPECT_LT(red(180 - 10), 50);  // near the bottom
 }
 
-struct ClipInfo {
-    AVCodecID codec = AV_CODEC_ID_NONE;
-    int width = 0, height = 0;  // px
-    double duration = 0;        // s
-    long frames = 0;
-};
-
-std::optional<ClipInfo> ReadClip(const fs::path& file) {
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0) return std::nullopt;
-    std::optional<ClipInfo> info;
-    const int index = avformat_find_stream_info(format, nullptr) >= 0
-                          ? av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
-    if (index >= 0) {
-        const AVCodecParameters& p = *format->streams[index]->codecpar;
-        info = ClipInfo{p.codec_id, p.width, p.height, double(format->duration) / AV_TIME_BASE,
-                        long(format->streams[index]->nb_frames)};
-    }
-    avformat_close_input(&format);
-    return info;
-}
-
 TEST(ScreenRecording, TwoSecondsOfAMatchBecomeAnH264Clip) {
     std::unique_ptr<fixtures::WindowedApp> app;
     OPEN_WINDOW_OR_SKIP(app, 320, 180);
@@ -108,7 +94,7 @@ TEST(ScreenRecording, TwoSecondsOfAMatchBecomeAnH264Clip) {
     const fs::path file = fs::temp_directory_path() / ("ringside-clip-" + std::to_string(getpid()) + ".mp4");
     RecordClipToFile(app->App(), file, 60);
 
-    const std::optional<ClipInfo> clip = ReadClip(file);
+    const std::optional<fixtures::ClipInfo> clip = fixtures::ProbeClip(file);
     fs::remove(file);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->codec, AV_CODEC_ID_H264);
@@ -117,6 +103,68 @@ TEST(ScreenRecording, TwoSecondsOfAMatchBecomeAnH264Clip) {
     EXPECT_EQ(clip->height, 180);
     EXPECT_NEAR(clip->duration, 2.0, 0.4);
     EXPECT_NEAR(clip->frames, 60, 2);
+    // The round's own sound (its music at least) is in the clip, as long as the picture.
+    EXPECT_EQ(clip->soundCodec, AV_CODEC_ID_AAC);
+    EXPECT_NEAR(clip->soundDuration, clip->videoDuration, 1 / 30.0);
+}
+
+// Turns the screen white and plays a click in the same frame, as a punch lands and sounds.
+class FlashAndClick final : public Component {
+public:
+    int FramesLeft = 0;
+    Object* Flash = nullptr;
+    audio::AudioSource* Speaker = nullptr;
+
+protected:
+    void Update() override {
+        if (--FramesLeft != 0) return;
+        Flash->SetActive(true);
+        Speaker->Play();
+    }
+};
+
+// In the clip the click must be heard within one video frame of the first white frame, whether
+// the game frame it came in is kept for the clip or dropped (the game draws twice per video frame).
+TEST(ScreenRecording, AClickIsHeardWithinAFrameOfWhereItIsSeen) {
+    for (const int framesBefore : {37, 38}) {
+        std::unique_ptr<fixtures::WindowedApp> app;
+        OPEN_WINDOW_OR_SKIP(app, 160, 90);
+        Object& flash = BandOnBlack({0, 0}, {1, 1}, {1, 1, 1, 1});
+        flash.SetActive(false);
+        std::vector<std::int16_t> click(110, 30000);  // 5 ms at the mix's rate
+        auto& speaker = Object::Create("Speaker").AddComponent<audio::AudioSource>();
+        speaker.SetClip(std::make_shared<audio::AudioClip>("click", std::move(click), audio::MixFrequency));
+        auto& activity = Object::Create("Activity").AddComponent<device::DeviceActivity>();
+        Renderer::Instance()->SetFrameSink(&activity.Frames());
+        ASSERT_TRUE(audio::AudioDevice::Instance().HasMix()) << "the speakers' loopback copy did not open";
+
+        constexpr float frame = 1.0f / 60;  // s
+        activity.SetupVideo(160, 90, 500'000, 30);
+        activity.PrepareRecorder();
+        app->Frames(1, frame);
+        activity.StartRecording();
+        auto& cue = Object::Create("Cue").AddComponent<FlashAndClick>();
+        cue.FramesLeft = framesBefore;
+        cue.Flash = &flash;
+        cue.Speaker = &speaker;
+        app->Frames(framesBefore + 40, frame);
+        activity.StopRecording();
+        for (int i = 0; i < 600 && !fs::exists(activity.RecordingFile()); ++i) app->Frames(1, frame);
+        Renderer::Instance()->SetFrameSink(nullptr);
+
+        const fs::path file = activity.RecordingFile();
+        ASSERT_TRUE(fs::exists(file)) << framesBefore;
+        const std::vector<double> brightness = fixtures::FrameBrightness(file);
+        const auto white = std::find_if(brightness.begin(), brightness.end(), [](double b) { return b > 128; });
+        ASSERT_NE(white, brightness.end()) << framesBefore;
+        const double seen = double(white - brightness.begin()) / 30;  // s into the clip
+        const std::optional<long> loud = fixtures::FirstLoud(fixtures::DecodeSound(file), 0.3f);
+        ASSERT_TRUE(loud) << framesBefore;
+        const double heard = double(*loud) / audio::MixFrequency;
+        ::testing::Test::RecordProperty("picture_after_click_ms_" + std::to_string(framesBefore),
+                                        std::to_string((seen - heard) * 1000));
+        EXPECT_NEAR(heard, seen, 1 / 30.0) << framesBefore;
+    }
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ struct ScalerCase {
     int screenW, screenH;
     float match;
     float expectedScale;
+    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 class ScreenScaling : public ::testing::TestWithParam<ScalerCase> {};
@@ -85,6 +86,7 @@ TEST_P(ScreenScaling, KeepsTheReferenceLayoutOnScreen) {
     auto& scaler = ui.Root().GetObject().AddComponent<CanvasScaler>();
     scaler.ReferenceResolution = {1920, 1080};
     scaler.MatchWidthOrHeight = c.match;
+    scaler.Mode = c.mode;
     EXPECT_NEAR(ui.Root().ScaleFactor(), c.expectedScale, 1e-4f);
     // The canvas always spans the whole screen in its own units.
     const UIRect root = ui.Root().RootRect();
@@ -98,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, ScreenScaling,
                          ::testing::Values(ScalerCase{1920, 1080, 0.5f, 1}, ScalerCase{3840, 2160, 0.5f, 2},
                                            ScalerCase{960, 1080, 0, 0.5f}, ScalerCase{960, 1080, 1, 1},
                                            // Halfway between 0.5 and 1 in log space: sqrt(0.5).
-                                           ScalerCase{960, 1080, 0.5f, 0.70710678f}));
+                                           ScalerCase{960, 1080, 0.5f, 0.70710678f},
+                                           // Expand: the reference fits whole, on 4:3 and on ultra-wide.
+                                           ScalerCase{800, 600, 0, 800.0f / 1920, ScreenMatchMode::Expand},
+                                           ScalerCase{2560, 1080, 0, 1, ScreenMatchMode::Expand}));
 
 TEST(WorldCanvas, RaysMeetTheCanvasPlaneInCanvasUnits) {
     fixtures::UiScene ui;

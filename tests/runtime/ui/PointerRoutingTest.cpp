@@ -223,3 +223,27 @@ TEST_F(PointerRouting, ADragFollowsThePressedHandlerOffItsRect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointerRouting, APressAndReleaseInsideOneFrameIsAClick) {
+    Clickable& button = MakeButton("button", nullptr, {500, 500});
+    const PointerSample tap[] = {{0, {500, 500}, true}, {0, {500, 500}, false}, {0, {900, 900}, false}};
+    ui.Router().Process(tap);
+    EXPECT_EQ(button.clicks, 1);
+    EXPECT_EQ(ui.Router().Hovered(0), nullptr) << "the move after the release left the button";
+}
+
+TEST_F(PointerRouting, APointerHeldStillIsNotCastAgain) {
+    MakeButton("button", nullptr, {500, 500});
+    ui.Mouse({500, 500}, false);
+    const long cast = ui.Router().RaycastCount();
+    ui.Mouse({500, 500}, false);
+    ui.Mouse({500, 500}, false);
+    EXPECT_EQ(ui.Router().RaycastCount(), cast);
+    ui.Mouse({501, 500}, false);
+    ui.Mouse({501, 500}, true);
+    EXPECT_EQ(ui.Router().RaycastCount(), cast + 2) << "a move and a press are cast";
+}
+
+}  // namespace

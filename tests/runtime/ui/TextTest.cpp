@@ -88,6 +88,27 @@ TEST_F(TextLayout, WrapsAtSpacesWithinTheWidth) {
     EXPECT_EQ(oneLine.front().Cell.Y, oneLine.back().Cell.Y);
 }
 
+// A line too wide for its rect ends in "…" inside the rect, whatever the alignment; one that fits
+// is left whole.
+TEST_F(TextLayout, EllipsisCutsATooWideLineInsideTheRect) {
+    for (TextAnchor a : {TextAnchor::MiddleLeft, TextAnchor::MiddleRight}) {
+        Text& t = MakeText("a-host-name-far-too-long-for-its-row", {300, 60}, a);
+        t.SetWrap(false);
+        t.SetEllipsis(true);
+        const UIRect area = Area(t);
+        const auto placed = t.Layout(area);
+        ASSERT_GT(placed.size(), 2u);
+        EXPECT_LT(placed.size(), 36u);
+        EXPECT_EQ(placed.back().Code, U'\u2026');
+        EXPECT_GE(placed.front().Cell.X, area.X - 1e-3f);
+        EXPECT_LE(placed.back().Cell.X + placed.back().Cell.Width, area.X + area.Width + 1e-3f);
+        for (std::size_t i = 0; i + 1 < placed.size(); ++i) EXPECT_EQ(placed[i].Code, U"a-host-name-far-too-long-for-its-row"[i]);
+        t.SetText("short");
+        EXPECT_EQ(t.Layout(area).size(), 5u);
+        EXPECT_EQ(t.Layout(area).back().Code, U't');
+    }
+}
+
 TEST_F(TextLayout, AlignmentPlacesTheBlockInsideTheRect) {
     for (TextAnchor a : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
         Text& t = MakeText("Hi", {400, 300}, a);

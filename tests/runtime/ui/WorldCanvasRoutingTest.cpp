@@ -82,3 +82,20 @@ TEST_F(WorldCanvasRouting, TheEventSystemFeedsTheMouseFromTheInputLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldCanvasRouting, AScreenThatMovesUnderAStillPointerIsCastAgain) {
+    Canvas& menu = Screen("menu", 0);
+    ButtonOn(menu, {0.5f, 0.5f});
+    ui.Mouse(centre, false);
+    ASSERT_NE(ui.Router().Hovered(0), nullptr);
+    menu.GetTransform().SetPosition({6, 0, 0});  // flown out of the way
+    ui.Mouse(centre, false);
+    EXPECT_EQ(ui.Router().Hovered(0), nullptr);
+    const long cast = ui.Router().RaycastCount();
+    ui.Mouse(centre, false);
+    EXPECT_EQ(ui.Router().RaycastCount(), cast) << "nothing moved since";
+}
+
+}  // namespace

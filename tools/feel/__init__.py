@@ -1,0 +1,1 @@
+"""The tuning harness: plays headless runs, works out the feel figures, prints the table."""
