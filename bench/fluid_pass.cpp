@@ -4,7 +4,7 @@
 // (fluid camera, density, composite). Each reports its frame time as a ratio to the baseline
 // measured earlier in the same run.
 #include "game/effects/EffectRenderer.h"
-#include "game/match/GameLayers.h"
+#include "game/match/model/GameLayers.h"
 #include "runtime/app/Application.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/SceneManager.h"

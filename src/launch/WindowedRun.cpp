@@ -4,7 +4,7 @@
 #include "game/match/MenuCamera.h"
 #include "game/platform/ClipToFile.h"
 #include "game/replay/ReplayFile.h"
-#include "game/replay/ReplayOpener.h"
+#include "game/match/ReplayOpener.h"
 #include "launch/LaunchOptions.h"
 #include "runtime/app/Application.h"
 #include "runtime/core/Object.h"

@@ -4,7 +4,7 @@
 #include "game/frame/GizmoManager.h"
 #include "game/frame/SceneData.h"
 #include "game/ragdoll/BodyPart.h"
-#include "game/match/GameLayers.h"
+#include "game/match/model/GameLayers.h"
 #include "game/ragdoll/CharacterBuilder.h"
 #include "game/ragdoll/PuppetBodyParts.h"
 #include "game/ragdoll/PuppetPoseControl.h"

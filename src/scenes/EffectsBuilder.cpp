@@ -5,7 +5,7 @@
 #include "game/effects/EffectRenderer.h"
 #include "game/effects/ParticleDrawer.h"
 #include "game/effects/SelfCollision.h"
-#include "game/match/GameLayers.h"
+#include "game/match/model/GameLayers.h"
 #include "game/settings/SettingsManager.h"
 #include "runtime/audio/AudioClip.h"
 #include "runtime/core/Object.h"

@@ -1,6 +1,6 @@
 #include "scenes/FighterBuilder.h"
 
-#include "game/match/GameLayers.h"
+#include "game/match/model/GameLayers.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/ConfigurableJointWrapper.h"
 #include "game/ragdoll/CharacterBuilder.h"

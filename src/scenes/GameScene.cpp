@@ -5,7 +5,7 @@
 #include "game/match/GameUI.h"
 #include "game/match/DisqualificationTrigger.h"
 #include "game/match/GameCamera.h"
-#include "game/match/GameLayers.h"
+#include "game/match/model/GameLayers.h"
 #include "game/match/ScenePhysics.h"
 #include "game/platform/PlatformBridge.h"
 #include "game/ragdoll/CharacterDefinition.h"

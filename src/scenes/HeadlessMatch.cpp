@@ -3,7 +3,7 @@
 #include "game/match/GameUI.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayManager.h"
-#include "game/replay/ReplayOpener.h"
+#include "game/match/ReplayOpener.h"
 #include "game/settings/SettingsManager.h"
 #include "game/wrestler/Wrestler.h"
 #include "game/wrestler/WrestlerLocomotion.h"

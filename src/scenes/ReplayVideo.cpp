@@ -5,7 +5,7 @@
 #include "game/platform/AndroidUtils.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayManager.h"
-#include "game/replay/ReplayOpener.h"
+#include "game/match/ReplayOpener.h"
 #include "game/settings/SettingsManager.h"
 #include "runtime/app/Application.h"
 #include "runtime/audio/AudioDevice.h"

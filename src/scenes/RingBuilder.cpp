@@ -1,6 +1,6 @@
 #include "scenes/RingBuilder.h"
 
-#include "game/match/GameLayers.h"
+#include "game/match/model/GameLayers.h"
 #include "runtime/core/Object.h"
 #include "runtime/physics/BoxCollider.h"
 #include "runtime/render/Material.h"

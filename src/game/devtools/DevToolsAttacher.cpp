@@ -3,7 +3,7 @@
 #include "game/devtools/DragRigidbody.h"
 #include "game/devtools/TestingCamera.h"
 #include "game/frame/GizmoManager.h"
-#include "game/match/GameLayers.h"
+#include "game/match/model/GameLayers.h"
 #include "runtime/core/Object.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Material.h"

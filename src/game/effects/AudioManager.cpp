@@ -33,7 +33,10 @@ static bool ClipNamed(const AudioManager::SoundEffect& track, const std::string&
 void AudioManager::OnEnable() {
     _instance = this;
     runtime::Object::DontDestroyOnLoad(GetObject());
+    _onMusicVolume = SettingsManager::OnMusicVolumeChanged.Add([](float volume) { SetMusicVolume(volume); });
 }
+
+void AudioManager::OnDisable() { SettingsManager::OnMusicVolumeChanged.Remove(_onMusicVolume); }
 
 const AudioManager::SoundEffect* AudioManager::FindEffect(const std::string& effectName) {
     if (const auto cached = _soundFXDictionary.find(effectName); cached != _soundFXDictionary.end())

@@ -50,6 +50,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     runtime::Routine WaitForMusic();
@@ -59,6 +60,7 @@ private:
     const SoundEffect* FindEffect(const std::string& effectName);
 
     std::map<std::string, SoundEffect> _soundFXDictionary;
+    runtime::EventHandle _onMusicVolume = 0;
 };
 
 }  // namespace Assets::Scripts

@@ -1,6 +1,6 @@
 #include "game/effects/EffectRenderer.h"
 
-#include "game/match/GameLayers.h"
+#include "game/match/model/GameLayers.h"
 #include "runtime/core/Object.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Graphics.h"

@@ -32,19 +32,7 @@ using Ragdolls::Engine::Clock;
 using runtime::Ref;
 
 runtime::Ref<GameUI> GameUI::Instance;
-std::map<std::string, std::int32_t> GameUI::Wins;
-bool GameUI::MultiPlayerGame = false;
-bool GameUI::FullGame = false;
-bool GameUI::RecordingSupported = true;
-bool GameUI::RoundEnded = false;
-bool GameUI::WinnerDetermined = false;
 runtime::Event<GameUI*> GameUI::OnGameReady;
-
-namespace {
-constexpr float DecisionDelay = 0.2f;   // game time from the first fall to the result, s
-constexpr float EndScreenDelay = 1.0f;  // real time from the result to the end menu, s
-constexpr float TransitionSpeed = 0.25f;
-}  // namespace
 
 void GameUI::OnEnable() { _onUpdate = Clock::OnUpdate.Add([this] { OnUpdate(); }); }
 
@@ -52,9 +40,7 @@ void GameUI::OnDisable() { Clock::OnUpdate.Remove(_onUpdate); }
 
 void GameUI::OnStart() {
     Instance = this;
-    RoundEnded = false;
-    WinnerDetermined = false;
-    FullGame = true;
+    MatchState::Current.StartRound();
     for (auto [wrestler, bar] : {std::pair{LeftWrestler, LeftHealth}, std::pair{RightWrestler, RightHealth}}) {
         wrestler->Health->OnHealthChanged.Add([bar](float health) {
             if (bar) bar->SetFillAmount(health / 100);
@@ -123,52 +109,42 @@ void GameUI::OnUpdate() {
     }
 }
 
-bool GameUI::IsRoundAuthority() {
-    const auto* network = runtime::net::NetworkManager::Instance();
-    return !MultiPlayerGame || (network && network->IsServerActive());
-}
-
 void GameUI::Lost(Wrestler* loser) {
-    if (RoundEnded) return;
-    RoundEnded = true;
+    if (!MatchState::Current.Lose()) return;
     StartRoutine(WinCoroutine(loser == LeftWrestler.Get() ? RightWrestler.Get() : LeftWrestler.Get()));
 }
 
 runtime::Routine GameUI::WinCoroutine(Wrestler* winner) {
-    co_await runtime::WaitForSeconds{DecisionDelay};
+    co_await runtime::WaitForSeconds{MatchState::DecisionDelay};
     // The other fighter may have fallen too while the decision waited.
     const bool draw = winner->Locomotion->Failed;
     AnnounceResult(draw ? nullptr : winner);
     OnWinnerDetermined.Raise(draw ? nullptr : winner);
-    co_await runtime::WaitForSecondsRealtime{EndScreenDelay};
+    co_await runtime::WaitForSecondsRealtime{MatchState::EndScreenDelay};
     // After a win under an open pause menu the end menu waits for the pause to lift.
     if (draw || !Paused) DisplayEndScreen();
 }
 
 void GameUI::WinnerClient(WinState winState) {
     RoundEnded = true;
-    Wrestler* winner = winState == WinState::ClientWon ? LeftWrestler.Get()
-                       : winState == WinState::HostWon ? RightWrestler.Get()
-                                                       : nullptr;
+    const MatchState::Side side = MatchState::WinnerSide(winState);
+    Wrestler* winner = side == MatchState::Side::Left    ? LeftWrestler.Get()
+                       : side == MatchState::Side::Right ? RightWrestler.Get()
+                                                         : nullptr;
     AnnounceResult(winner);
     if (winner && !Paused) DisplayEndScreen();
 }
 
 void GameUI::AnnounceResult(Wrestler* winner) {
-    WinnerDetermined = true;
+    MatchState::Current.Decide(winner ? &winner->Name : nullptr);
     if (winner) {
         _winner = winner;
-        CountWin(*winner);
+        UpdateWins();
         _winString = winner->Name + " wins!";
     } else {
         _winString = "Draw!";
     }
     SetBigText(_winString);
-}
-
-void GameUI::CountWin(const Wrestler& winner) {
-    ++Wins[winner.Name];
-    UpdateWins();
 }
 
 void GameUI::UpdateWins() {
@@ -236,7 +212,7 @@ void GameUI::Replay(bool value) {
 void GameUI::Menu() {
     Show(EndMenu, false);
     SetBigText("");
-    Wins.clear();
+    MatchState::Current.ClearWins();
     Show(PauseMenu, false);
     if (auto* network = runtime::net::NetworkManager::Instance()) {
         network->Stop();
@@ -247,11 +223,11 @@ void GameUI::Menu() {
     for (int i = 0; i < runtime::SceneManager::SceneCount(); ++i)
         menuBuilt = menuBuilt || runtime::SceneManager::SceneName(i) == "Menu";
     if (!menuBuilt) runtime::Log::Info("GameUI", "no \"Menu\" scene is registered; starting a new match instead");
-    Camera->Transition(menuBuilt ? "Menu" : "Game", TransitionSpeed);
+    Camera->Transition(menuBuilt ? "Menu" : "Game", MatchState::TransitionSpeed);
 }
 
 void GameUI::Continue() {
-    Camera->Transition("Game", TransitionSpeed);
+    Camera->Transition("Game", MatchState::TransitionSpeed);
     Show(EndMenu, false);
     SetBigText("");
     OnNewRound.Raise();

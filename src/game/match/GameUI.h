@@ -1,15 +1,13 @@
 #pragma once
-// The match controller. Every round is a fresh load of "Game", so a GameUI lives for one round;
-// what must outlive a round, or be read before a controller exists, lives in the static match
-// state below. It decides the round at the first fall, counts wins per fighter name, and runs
-// the interface: health bars, win counts, the central text, pause and the end-of-round menu.
+// The match interface of "Game". Every round is a fresh load of the scene, so a GameUI lives for
+// one round; what must outlive it lives in MatchState, whose rules this component drives from the
+// fighters' falls and the buttons and whose members it names below. It runs the health bars,
+// win counts, the central text, pause, settings, replay and the end-of-round menu.
 #include "game/frame/IOnStart.h"
-#include "game/multiplayer/WinState.h"
+#include "game/match/model/MatchState.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 
-#include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -55,13 +53,14 @@ public:
     runtime::Ref<runtime::ui::EventTrigger> RecordButton;  ///< may be empty; else at least two entries
     runtime::Ref<runtime::ui::Text> LoadingText;
 
-    static runtime::Ref<GameUI> Instance;            ///< the controller of the loaded match scene
-    static std::map<std::string, std::int32_t> Wins; ///< wins per wrestler name, across rounds
-    static bool MultiPlayerGame;     ///< a local-network game is running
-    static bool FullGame;            ///< both sides of the match are present
-    static bool RecordingSupported;  ///< screen recording works (false for good after a failure)
-    static bool RoundEnded;          ///< the round now played has ended
-    static bool WinnerDetermined;    ///< the round's result is known
+    static runtime::Ref<GameUI> Instance;  ///< the controller of the loaded match scene
+    // The match state under the names the match interface has always had.
+    static inline std::map<std::string, std::int32_t>& Wins = MatchState::Current.Wins;
+    static inline bool& MultiPlayerGame = MatchState::Current.MultiPlayerGame;
+    static inline bool& FullGame = MatchState::Current.FullGame;
+    static inline bool& RecordingSupported = MatchState::Current.RecordingSupported;
+    static inline bool& RoundEnded = MatchState::Current.RoundEnded;
+    static inline bool& WinnerDetermined = MatchState::Current.WinnerDetermined;
     static runtime::Event<GameUI*> OnGameReady;
 
     runtime::Event<Wrestler*> OnWinnerDetermined;  ///< the winner, or nullptr for a draw
@@ -85,7 +84,7 @@ public:
     /// Network client: shows the host's result (the client's own fighter is on the left).
     void WinnerClient(WinState winState);
     /// Decides rounds here: any device outside network play, else only the host.
-    static bool IsRoundAuthority();
+    static bool IsRoundAuthority() { return MatchState::Current.IsRoundAuthority(); }
     /// This round's winner once decided; nullptr before and after a draw.
     Wrestler* Winner() const { return _winner.Get(); }
 
@@ -104,7 +103,6 @@ private:
     void SetBigText(const std::string& text);
     /// The round's result on the central text and in the win counts; nullptr for a draw.
     void AnnounceResult(Wrestler* winner);
-    void CountWin(const Wrestler& winner);
     static void ApplyTimeScale(bool paused);
     static void Show(const runtime::Ref<runtime::Object>& object, bool shown);
 

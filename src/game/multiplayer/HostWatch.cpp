@@ -36,7 +36,7 @@ void HostWatch::OnDestroy() {
 
 void HostWatch::Update() {
     GameUI* game = GameUI::Instance.Get();
-    if (!_lost || !game || !GameUI::MultiPlayerGame) return;
+    if (!_lost || !game || !MatchState::Current.MultiPlayerGame) return;
     const std::string message = Message(*_lost);
     _lost.reset();
     runtime::Log::Warn("net", "{}; back to the menu", message);

@@ -1,6 +1,6 @@
 #include "game/multiplayer/MenuNetworkDiscovery.h"
 
-#include "game/match/GameUI.h"
+#include "game/match/model/MatchState.h"
 #include "game/match/MenuCamera.h"
 #include "game/multiplayer/ButtonWrapper.h"
 #include "game/wrestler/Bot.h"
@@ -130,7 +130,7 @@ void MenuNetworkDiscovery::Join(std::size_t row) {
 void MenuNetworkDiscovery::EnterMatch() {
     Bot::Enabled = false;
     Camera->Transition("Game", 0.25f);
-    GameUI::MultiPlayerGame = true;
+    MatchState::Current.MultiPlayerGame = true;
 }
 
 }  // namespace Assets::Scripts

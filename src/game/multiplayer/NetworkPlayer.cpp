@@ -80,8 +80,7 @@ void NetworkPlayer::OnDestroy() {
         discovery->StartDiscovery();
         runtime::Log::Guarded("net", [&] { discovery->AdvertiseServer(); });
     }
-    GameUI::FullGame = false;
-    GameUI::Wins.clear();
+    MatchState::Current.ClientLeft();
 }
 
 void NetworkPlayer::Setup(Assets::Scripts::Wrestler* wrestler) {

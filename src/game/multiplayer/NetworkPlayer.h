@@ -7,7 +7,7 @@
 // sounds, blood splashes, replay switches, round results and new rounds. No update for 0.06 s
 // freezes the host's match and shows the connection warning.
 #include "game/multiplayer/StateBuffer.h"
-#include "game/multiplayer/WinState.h"
+#include "game/match/model/WinState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Math.h"
 #include "runtime/net/NetworkBehaviour.h"

@@ -1,6 +1,6 @@
 #include "game/platform/CustomAd.h"
 
-#include "game/match/GameUI.h"
+#include "game/match/model/MatchState.h"
 #include "game/platform/GameAds.h"
 #include "game/settings/SettingsManager.h"
 #include "runtime/audio/AudioListener.h"
@@ -28,7 +28,7 @@ void CustomAd::OnEnable() {
 }
 
 void CustomAd::OnDisable() {
-    runtime::Time::SetTimeScale(GameUI::FullGame ? SettingsManager::Current.GameSpeed : 0);
+    runtime::Time::SetTimeScale(MatchState::Current.FullGame ? SettingsManager::Current.GameSpeed : 0);
     runtime::audio::AudioListener::SetVolume(1);
     GameAds::TimeSinceLastAd = 0;
 }

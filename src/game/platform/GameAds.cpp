@@ -1,7 +1,7 @@
 #include "game/platform/GameAds.h"
 
 #include "game/frame/Clock.h"
-#include "game/match/GameUI.h"
+#include "game/match/model/MatchState.h"
 #include "runtime/app/ApplicationFocus.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Object.h"
@@ -74,7 +74,7 @@ void GameAds::OnDisable() {
 }
 
 void GameAds::OnUpdate() {
-    if (GameUI::RoundEnded) return;
+    if (MatchState::Current.RoundEnded) return;
     const float dt = runtime::Time::UnscaledDeltaTime();
     TimeSinceLastAd += dt;
     _timeSinceUnskippable += dt;

@@ -1,6 +1,6 @@
 #include "game/platform/RecordButtonHandlers.h"
 
-#include "game/match/GameUI.h"
+#include "game/match/model/MatchState.h"
 #include "game/platform/AndroidUtils.h"
 #include "runtime/core/Log.h"
 #include "runtime/ui/CanvasGroup.h"
@@ -31,7 +31,7 @@ void RecordButtonHandlers::OnRecordPressed(runtime::ui::CanvasGroup* replayScree
         if (replayScreen) replayScreen->Alpha = 0;
     } catch (const std::exception& e) {
         runtime::Log::Warn(kTag, "recording did not start: {}", e.what());
-        GameUI::RecordingSupported = false;
+        MatchState::Current.RecordingSupported = false;
         TryToast(NotSupportedMessage);
     }
 }
@@ -43,7 +43,7 @@ void RecordButtonHandlers::OnRecordReleased(runtime::ui::CanvasGroup* replayScre
     } catch (const std::exception& e) {
         runtime::Log::Warn(kTag, "recording did not stop: {}", e.what());
         runtime::Log::Guarded(kTag, [] { Bridge().PrepareRecorder(); });
-        if (GameUI::RecordingSupported) TryToast(AndroidUtils::HoldToRecordMessage);
+        if (MatchState::Current.RecordingSupported) TryToast(AndroidUtils::HoldToRecordMessage);
     }
     if (replayScreen) replayScreen->Alpha = 1;
 }

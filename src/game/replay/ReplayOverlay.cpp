@@ -1,6 +1,6 @@
 #include "game/replay/ReplayOverlay.h"
 
-#include "game/match/GameUI.h"
+#include "game/match/model/MatchState.h"
 #include "game/platform/RecordButtonHandlers.h"
 #include "game/replay/ReplayManager.h"
 #include "runtime/core/Object.h"
@@ -45,7 +45,7 @@ void ReplayOverlay::Update() {
         const double length = ReplayManager::Instance->ActiveReplay.Duration(runtime::Time::FixedDeltaTime());
         TimeLabel->SetText(fmt::format("{:.1f} / {:.1f} s", share * length, length));
     }
-    if (RecordButton && RecordButton->ActiveSelf() != GameUI::RecordingSupported) RecordButton->SetActive(GameUI::RecordingSupported);
+    if (RecordButton && RecordButton->ActiveSelf() != MatchState::Current.RecordingSupported) RecordButton->SetActive(MatchState::Current.RecordingSupported);
 }
 
 }  // namespace Assets::Scripts

@@ -1,7 +1,5 @@
 #include "game/settings/SettingsManager.h"
 
-#include "game/effects/AudioManager.h"
-#include "game/effects/SelfCollision.h"
 #include "runtime/core/Log.h"
 #include "runtime/storage/Json.h"
 #include "runtime/storage/KeyValueStore.h"
@@ -20,6 +18,7 @@ using runtime::ui::Text;
 SettingsManager::Settings SettingsManager::Current;
 runtime::Event<float> SettingsManager::OnDismemberChanged;
 runtime::Event<float> SettingsManager::OnMassChanged;
+runtime::Event<float> SettingsManager::OnMusicVolumeChanged;
 
 std::string SettingsManager::ToJson(const Settings& s) {
     Json json;
@@ -158,7 +157,7 @@ void SettingsManager::UpdateUI() {
     if (CollisionToggle) CollisionToggle->SetIsOn(shown.SelfCollision);
 }
 
-void SettingsManager::ApplyVolume() { AudioManager::SetMusicVolume(Current.MusicVolume); }
+void SettingsManager::ApplyVolume() { OnMusicVolumeChanged.Raise(Current.MusicVolume); }
 
 void SettingsManager::ApplyCollision() {
     for (auto& template_ : BloodPrefabs)

@@ -16,7 +16,6 @@ class Slider;
 class Text;
 class Toggle;
 }  // namespace runtime::ui
-class SelfCollision;
 
 namespace Assets::Scripts {
 
@@ -54,6 +53,8 @@ public:
     static Settings Current;
     static runtime::Event<float> OnDismemberChanged;
     static runtime::Event<float> OnMassChanged;
+    /// The music volume to apply now (the audio manager listens).
+    static runtime::Event<float> OnMusicVolumeChanged;
 
     /// Stores "Settings" = the JSON of Current and "Build" = 9.
     static void Save();
@@ -79,8 +80,8 @@ public:
     runtime::Ref<runtime::ui::Slider> MassSlider;
     runtime::Ref<runtime::ui::Text> MassDisplay;
     runtime::Ref<runtime::ui::Toggle> CollisionToggle;
-    /// Blood templates whose self-collision follows the toggle.
-    std::vector<runtime::Ref<::SelfCollision>> BloodPrefabs;
+    /// The blood templates' self-collision components, switched on and off by the toggle.
+    std::vector<runtime::Ref<runtime::Component>> BloodPrefabs;
 
     /// Reads the stored settings, applies volume and collision, and shows them.
     void Load();

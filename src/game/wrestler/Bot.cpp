@@ -17,7 +17,6 @@ using runtime::Vector2;
 using runtime::Vector3;
 using runtime::input::KeyCode;
 
-bool Bot::Enabled = false;
 
 Bot::Bot(Assets::Scripts::Wrestler& wrestler, Assets::Scripts::Wrestler& opponent, bool mirrorWalk)
     : Wrestler(&wrestler), Opponent(&opponent), MirrorWalk(mirrorWalk), _anyMatch(true) {}

@@ -2,6 +2,7 @@
 // The computer opponent. It drives its fighter through the same two commands a player gives:
 // it walks by the side the opponent is on, and attacks in bursts whose length depends on how far
 // its left hand is from the opponent's chest.
+#include "game/match/model/MatchState.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 
@@ -12,7 +13,7 @@ class Wrestler;
 class Bot : public runtime::Component {
 public:
     /// A single-player match was chosen; outlives scene loads. (Hides Component::Enabled().)
-    static bool Enabled;
+    static inline bool& Enabled = MatchState::Current.BotEnabled;
 
     /// A scene's bot: its fields are set before the scene wakes, and it stays only in a
     /// single-player match.

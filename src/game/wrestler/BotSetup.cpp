@@ -1,18 +1,18 @@
 #include "game/wrestler/BotSetup.h"
 
-#include "game/match/GameUI.h"
+#include "game/match/model/MatchState.h"
 #include "game/wrestler/Bot.h"
 
 namespace Assets::Scripts {
 
 void BotSetup::OnTwoPlayer() {
     Bot::Enabled = false;
-    GameUI::MultiPlayerGame = false;
+    MatchState::Current.MultiPlayerGame = false;
 }
 
 void BotSetup::OnSinglePlayer() {
     Bot::Enabled = true;
-    GameUI::MultiPlayerGame = false;
+    MatchState::Current.MultiPlayerGame = false;
 }
 
 }  // namespace Assets::Scripts

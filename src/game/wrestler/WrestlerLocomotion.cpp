@@ -4,7 +4,7 @@
 #include "game/effects/AudioManager.h"
 #include "game/frame/Clock.h"
 #include "game/frame/RuntimeGizmos.h"
-#include "game/match/GameUI.h"
+#include "game/match/model/MatchState.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/ConfigurableJointWrapper.h"
 #include "game/ragdoll/PuppetBodyParts.h"
@@ -219,8 +219,8 @@ void WrestlerLocomotion::ApplyFallRules() {
     if (glm::length(com) < 1e-5f) return;  // not computed yet
     const float c = com.y - GroundHeight;
     if (_groundLayer == DisqualificationLayer && c < 0.5f) Fail(FallCause::Outside);
-    if (_groundLayer == OpponentLayer && c < (GameUI::WinnerDetermined ? 1.0f : 0.3f) && !StandsOverTheFloor()) {
-        if (!GameUI::RoundEnded) AudioManager::PlayAudioEffect("Slip", true, true, 1, 1);
+    if (_groundLayer == OpponentLayer && c < (MatchState::Current.WinnerDetermined ? 1.0f : 0.3f) && !StandsOverTheFloor()) {
+        if (!MatchState::Current.RoundEnded) AudioManager::PlayAudioEffect("Slip", true, true, 1, 1);
         Fail(FallCause::OnOpponent);
     }
 }

@@ -7,7 +7,7 @@
 #include "game/platform/AndroidUtils.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayManager.h"
-#include "game/replay/ReplayOpener.h"
+#include "game/match/ReplayOpener.h"
 #include "game/replay/ReplayOverlay.h"
 #include "game/replay/SaveReplayButton.h"
 #include "game/wrestler/Wrestler.h"

@@ -2,7 +2,7 @@
 #include "fixtures/HeadlessApp.h"
 #include "fixtures/LogCapture.h"
 #include "game/multiplayer/NetworkPlayer.h"
-#include "game/multiplayer/WinState.h"
+#include "game/match/model/WinState.h"
 #include "game/wrestler/Wrestler.h"
 #include "runtime/core/Object.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/effects/AudioManager.h"
 #include "game/frame/Clock.h"
-#include "game/match/GameLayers.h"
+#include "game/match/model/GameLayers.h"
 #include "game/match/GameUI.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/CharacterDefinition.h"

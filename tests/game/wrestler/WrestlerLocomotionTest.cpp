@@ -1,7 +1,7 @@
 // WrestlerLocomotion's own rules, on two still fighters: the attack's strengths and timer, the
 // walk keys' count, the grounded switch, the stepping cycle's phase timer and the fall rules.
 #include "LocomotionRig.h"
-#include "game/match/GameLayers.h"
+#include "game/match/model/GameLayers.h"
 #include "game/match/GameUI.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/ConfigurableJointWrapper.h"

@@ -2,7 +2,7 @@
 // under blood drops and passes every other pixel through, and the textures follow the
 // camera's size. Skips when there is no display.
 #include "game/effects/EffectRenderer.h"
-#include "game/match/GameLayers.h"
+#include "game/match/model/GameLayers.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/render/BillboardRenderer.h"

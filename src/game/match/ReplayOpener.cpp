@@ -1,4 +1,4 @@
-#include "game/replay/ReplayOpener.h"
+#include "game/match/ReplayOpener.h"
 
 #include "game/match/GameUI.h"
 #include "game/replay/ReplayFile.h"
