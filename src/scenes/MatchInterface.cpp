@@ -25,6 +25,7 @@
 #include "runtime/ui/Text.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SettingsPanel.h"
+#include "scenes/Theme.h"
 
 #include <string>
 
@@ -39,16 +40,7 @@ using namespace runtime::ui;
 
 namespace {
 
-const Color Frame{0.07f, 0.08f, 0.11f, 0.85f};
-const Color PanelFace{0.11f, 0.13f, 0.18f, 0.96f};
-const Color Accent{0.27f, 0.56f, 1.0f, 1};
-const Color Secondary{0.25f, 0.28f, 0.36f, 1};
-const Color Ink{0.95f, 0.96f, 1.0f, 1};
-const Color Muted{0.7f, 0.74f, 0.84f, 1};
-const Color Gold{1.0f, 0.85f, 0.35f, 1};
-const Color Dim{0, 0, 0, 0.55f};
-const Color RecordRed{0.93f, 0.16f, 0.16f, 1};
-const Color Clear{0, 0, 0, 0};
+using namespace Theme;
 
 constexpr float BarWidth = 760, BarTop = -76, BarHeight = 44;  // canvas units
 constexpr float KeySize = 150, KeyGap = 24, KeyMargin = 40;
@@ -87,7 +79,7 @@ public:
         auto& shaper = o.AddComponent<Ragdolls::Engine::UI::ButtonShaper>();
         shaper.Images.emplace_back(&face);
         shaper.SelectedRoundness = 2.5f;
-        Caption(o, label, 40, Ink, TextAnchor::MiddleCenter).SetBold(true);
+        Caption(o, label, TextSize::Button, Ink, TextAnchor::MiddleCenter).SetBold(true);
         return button;
     }
 
@@ -111,8 +103,8 @@ HealthDisplay BuildHealthBar(Layout& ui, Object& hud, const MatchSide& side, boo
     bar.Origin = left ? FillOrigin::Left : FillOrigin::Right;
     const TextAnchor nameAlign = left ? TextAnchor::LowerLeft : TextAnchor::LowerRight;
     const TextAnchor winsAlign = left ? TextAnchor::UpperLeft : TextAnchor::UpperRight;
-    ui.Caption(ui.Stretch(frame, "Name", {0, 1}, {1, 1}, {8, 6}, {-8, 58}), side.Fighter->Name, 38, Ink, nameAlign).SetBold(true);
-    Text& wins = ui.Caption(ui.Stretch(frame, "Wins", {0, 0}, {1, 0}, {8, -46}, {-8, -6}), "Wins: 0", 28, Muted, winsAlign);
+    ui.Caption(ui.Stretch(frame, "Name", {0, 1}, {1, 1}, {8, 6}, {-8, 58}), side.Fighter->Name, TextSize::Name, Ink, nameAlign).SetBold(true);
+    Text& wins = ui.Caption(ui.Stretch(frame, "Wins", {0, 0}, {1, 0}, {8, -46}, {-8, -6}), "Wins: 0", TextSize::Small, Muted, winsAlign);
     return {&bar, &wins};
 }
 
@@ -122,7 +114,7 @@ void BuildKeyButton(Layout& ui, Object& parent, KeyEmulation& emulation, runtime
     const float y = KeyMargin;
     Object& o = ui.Rect(parent, "Key", anchor, {x, y}, {x + KeySize, y + KeySize});
     Layout::Fill(o, {team.r, team.g, team.b, 0.42f}, KeySize / 2, true);
-    ui.Caption(o, label, 48, Ink, TextAnchor::MiddleCenter).SetBold(true);
+    ui.Caption(o, label, TextSize::Key, Ink, TextAnchor::MiddleCenter).SetBold(true);
     auto& emulator = o.AddComponent<KeyEmulator>();
     emulator.triggerType = KeyEmulator::TriggerType::OnClick;
     emulator.emulatedKeys = {key};
@@ -216,21 +208,22 @@ void BuildReplayScreen(Layout& ui, Object& parent, GameUI& game) {
 
     Object& tag = ui.Rect(screen, "ReplayTag", {0.5f, 1}, {-150, -124}, {150, -30});
     Layout::Fill(tag, Frame, 47);
-    Layout::Fill(ui.Rect(tag, "Dot", {0, 0.5f}, {40, -14}, {68, 14}), RecordRed, 14);
-    ui.Caption(ui.Stretch(tag, "Label", {0, 0}, {1, 1}, {90, 0}, {-30, 0}), "REPLAY", 44, Ink, TextAnchor::MiddleLeft).SetBold(true);
+    Layout::Fill(ui.Rect(tag, "Dot", {0, 0.5f}, {40, -14}, {68, 14}), Recording, 14);
+    Object& label = ui.Stretch(tag, "Label", {0, 0}, {1, 1}, {90, 0}, {-30, 0});
+    ui.Caption(label, "REPLAY", TextSize::Heading, Ink, TextAnchor::MiddleLeft).SetBold(true);
 
     Object& scrubber = ui.Stretch(screen, "Scrubber", {0, 0}, {1, 0}, {360, KeyMargin}, {-360, KeyMargin + 110});
     Layout::Fill(scrubber, Frame, 30);
     Object& top = ui.Stretch(scrubber, "Row", {0, 1}, {1, 1}, {34, -62}, {-34, -12});
-    ui.Caption(top, "Drag to scrub", 30, Muted, TextAnchor::MiddleLeft);
-    overlay.TimeLabel = &ui.Caption(top, "", 30, Ink, TextAnchor::MiddleRight);
+    ui.Caption(top, "Drag to scrub", TextSize::Caption, Muted, TextAnchor::MiddleLeft);
+    overlay.TimeLabel = &ui.Caption(top, "", TextSize::Caption, Ink, TextAnchor::MiddleRight);
     Object& track = ui.Stretch(scrubber, "Track", {0, 0}, {1, 0}, {34, 26}, {-34, 44});
-    Layout::Fill(track, Secondary, 9);
-    Image& position = Layout::Fill(ui.Stretch(track, "Position", {0, 0}, {1, 1}), Gold, 9);
+    Layout::Fill(track, Quiet, 9);
+    Image& position = Layout::Fill(ui.Stretch(track, "Position", {0, 0}, {1, 1}), Highlight, 9);
     position.Type = ImageType::Filled;
     overlay.Progress = &position;
 
-    Button& back = ui.PushButton(screen, "Back", "Back", Secondary, {0, 0}, {KeyMargin, KeyMargin}, {KeyMargin + 260, KeyMargin + 110});
+    Button& back = ui.PushButton(screen, "Back", "Back", Quiet, {0, 0}, {KeyMargin, KeyMargin}, {KeyMargin + 260, KeyMargin + 110});
     back.OnClick.Add([game = runtime::Ref<GameUI>(&game)] {
         if (game) game->Replay(false);
     });
@@ -238,7 +231,7 @@ void BuildReplayScreen(Layout& ui, Object& parent, GameUI& game) {
     Object& record = ui.Rect(screen, "RecordButton", {1, 0}, {-KeyMargin - 130, KeyMargin - 10}, {-KeyMargin, KeyMargin + 120});
     Layout::Fill(record, {Ink.r, Ink.g, Ink.b, 0.9f}, 65, true);
     Layout::Fill(ui.Stretch(record, "Well", {0, 0}, {1, 1}, {9, 9}, {-9, -9}), Frame, 56);
-    Layout::Fill(ui.Stretch(record, "Dot", {0, 0}, {1, 1}, {26, 26}, {-26, -26}), RecordRed, 39);
+    Layout::Fill(ui.Stretch(record, "Dot", {0, 0}, {1, 1}, {26, 26}, {-26, -26}), Recording, 39);
     auto& hold = record.AddComponent<EventTrigger>();
     hold.AddTrigger(EventTriggerType::PointerDown);  // starts the clip
     hold.AddTrigger(EventTriggerType::PointerUp);    // stops and saves it
@@ -267,7 +260,7 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     game.LeftWins = leftBar.Wins;
     game.RightHealth = rightBar.Bar;
     game.RightWins = rightBar.Wins;
-    game.PauseButtons.emplace_back(&ui.PushButton(content, "PauseButton", "II", Secondary, {0.5f, 1}, {-50, -124}, {50, -24}));
+    game.PauseButtons.emplace_back(&ui.PushButton(content, "PauseButton", "II", Quiet, {0.5f, 1}, {-50, -124}, {50, -24}));
 
     // On the canvas, not the content: Start on a pad still closes the settings panel that hides it.
     auto& emulation = hud.AddComponent<KeyEmulation>();
@@ -287,35 +280,35 @@ GameUI& BuildMatchInterface(runtime::Scene& scene, MatchSide left, MatchSide rig
     pause.AddComponent<FocusScope>().Priority = 1;  // over the replay a network client pauses
     Object& pausePanel = BuildMenuPanel(ui, pause, "Panel");
     game.PauseButtons.emplace_back(&ui.PushButton(pausePanel, "Resume", "Resume", Accent, {0.5f, 0.5f}, {-395, -55}, {-135, 55}));
-    game.SettingsButton = &ui.PushButton(pausePanel, "Settings", "Settings", Secondary, {0.5f, 0.5f}, {-115, -55}, {115, 55});
-    game.MenuButtons.emplace_back(&ui.PushButton(pausePanel, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {135, -55}, {395, 55}));
+    game.SettingsButton = &ui.PushButton(pausePanel, "Settings", "Settings", Quiet, {0.5f, 0.5f}, {-115, -55}, {115, 55});
+    game.MenuButtons.emplace_back(&ui.PushButton(pausePanel, "Menu", "Menu", Quiet, {0.5f, 0.5f}, {135, -55}, {395, 55}));
     pause.SetActive(false);
     game.PauseMenu = &pause;
 
     Object& end = BuildMenuPanel(ui, content, "EndMenu", 695);
     end.AddComponent<FocusScope>();
     game.ContinueButton = &ui.PushButton(end, "NextRound", "Next round", Accent, {0.5f, 0.5f}, {-670, -55}, {-410, 55});
-    game.ReplayButton = &ui.PushButton(end, "Replay", "Replay", Secondary, {0.5f, 0.5f}, {-390, -55}, {-170, 55});
-    ui.PushButton(end, "SaveReplay", "Save replay", Secondary, {0.5f, 0.5f}, {-150, -55}, {120, 55})
+    game.ReplayButton = &ui.PushButton(end, "Replay", "Replay", Quiet, {0.5f, 0.5f}, {-390, -55}, {-170, 55});
+    ui.PushButton(end, "SaveReplay", "Save replay", Quiet, {0.5f, 0.5f}, {-150, -55}, {120, 55})
         .OnClick.Add([] { Assets::Scripts::SaveReplayButton::OnClick(); });
-    Button& saveVideo = ui.PushButton(end, "SaveVideo", Assets::Scripts::VideoExport::ButtonLabel.data(), Secondary,
+    Button& saveVideo = ui.PushButton(end, "SaveVideo", Assets::Scripts::VideoExport::ButtonLabel.data(), Quiet,
                                       {0.5f, 0.5f}, {140, -55}, {430, 55});
     saveVideo.OnClick.Add([label = runtime::Ref<Text>(saveVideo.GetObject().GetComponentInChildren<Text>())] {
         Assets::Scripts::VideoExport::Instance().Start(label.Get());
     });
-    game.MenuButtons.emplace_back(&ui.PushButton(end, "Menu", "Menu", Secondary, {0.5f, 0.5f}, {450, -55}, {670, 55}));
+    game.MenuButtons.emplace_back(&ui.PushButton(end, "Menu", "Menu", Quiet, {0.5f, 0.5f}, {450, -55}, {670, 55}));
     end.SetActive(false);
     game.EndMenu = &end;
 
     Object& message = ui.Stretch(content, "BigText", {0, 0.5f}, {1, 0.5f}, {0, -110}, {0, 170});
-    game.BigText = &ui.Caption(message, "", 150, Gold, TextAnchor::MiddleCenter);
+    game.BigText = &ui.Caption(message, "", TextSize::Display, Highlight, TextAnchor::MiddleCenter);
     game.BigText->SetBold(true);
     BuildSettingsMenu(scene, ui, hud, game);
-    game.LoadingText = &ui.Caption(ui.Stretch(hud, "Loading", {0, 0}, {1, 0}, {0, 30}, {-40, 90}), "Loading...", 34, Muted,
+    game.LoadingText = &ui.Caption(ui.Stretch(hud, "Loading", {0, 0}, {1, 0}, {0, 30}, {-40, 90}), "Loading...", TextSize::Body, Muted,
                                    TextAnchor::LowerRight);
     Object& warning = ui.Rect(hud, "ConnectionIssues", {0.5f, 1}, {-330, -220}, {330, -146});
     Layout::Fill(warning, Frame, 26);
-    ui.Caption(warning, "Connection issues…", 38, Gold, TextAnchor::MiddleCenter);
+    ui.Caption(warning, "Connection issues…", TextSize::Name, Highlight, TextAnchor::MiddleCenter);
     warning.SetActive(false);  // shown while the network stream stalls
     game.ConnectionIssues = &warning;
     return game;

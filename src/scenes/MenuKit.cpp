@@ -89,7 +89,7 @@ Object& Panel(runtime::Scene& scene, Object& parent, Vector2 size, const std::st
     Object& panel = Element(scene, "Panel", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, -size / 2.0f, size / 2.0f);
     Shape(panel, PanelEdge, 40);
     Shape(Element(scene, "Face", panel, {0, 0}, {1, 1}, {3, 3}, {-3, -3}), PanelFace, 37);
-    Label(scene, panel, title, 72, Ink, TextAnchor::UpperCenter, {0, 1}, {1, 1}, {40, -130}, {-40, -36}).SetBold(true);
+    Label(scene, panel, title, TextSize::Title, Ink, TextAnchor::UpperCenter, {0, 1}, {1, 1}, {40, -130}, {-40, -36}).SetBold(true);
     Shape(Element(scene, "Rule", panel, {0.5f, 1}, {0.5f, 1}, {-90, -142}, {90, -136}), Accent, 3);
     return panel;
 }
@@ -110,14 +110,14 @@ Button& MakeButton(runtime::Scene& scene, Object& parent, const std::string& cap
     shaper.SelectedRoundness = 1;
     shaper.TransitionTime = 0.3f;
     face.SetCornerRadius(size.y / 2 * 0.45f);
-    Label(scene, o, caption, 40, Ink, TextAnchor::MiddleCenter).SetBold(true);
+    Label(scene, o, caption, TextSize::Button, Ink, TextAnchor::MiddleCenter).SetBold(true);
     return button;
 }
 
 Slider& SliderRow(runtime::Scene& scene, Object& panel, float y, const std::string& caption, float min, float max,
                   Text*& display, float displayWidth) {
-    Label(scene, panel, caption, 34, Ink, TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {70, y - 30}, {520, y + 30});
-    display = &Label(scene, panel, "", 34, Muted, TextAnchor::MiddleRight, {1, 1}, {1, 1}, {-70 - displayWidth, y - 30},
+    Label(scene, panel, caption, TextSize::Body, Ink, TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {70, y - 30}, {520, y + 30});
+    display = &Label(scene, panel, "", TextSize::Body, Muted, TextAnchor::MiddleRight, {1, 1}, {1, 1}, {-70 - displayWidth, y - 30},
                      {-70, y + 30});
     display->SetBold(true);
     display->SetWrap(false);
@@ -138,7 +138,7 @@ Slider& SliderRow(runtime::Scene& scene, Object& panel, float y, const std::stri
 }
 
 Toggle& ToggleRow(runtime::Scene& scene, Object& panel, float y, const std::string& caption) {
-    Label(scene, panel, caption, 34, Ink, TextAnchor::MiddleLeft, {0, 1}, {1, 1}, {70, y - 30}, {-300, y + 30});
+    Label(scene, panel, caption, TextSize::Body, Ink, TextAnchor::MiddleLeft, {0, 1}, {1, 1}, {70, y - 30}, {-300, y + 30});
     Object& box = Element(scene, "Toggle", panel, {1, 1}, {1, 1}, {-140, y - 28}, {-70, y + 28});
     auto& toggle = box.AddComponent<Toggle>();
     auto& face = Shape(box, Track, 14);

@@ -1,8 +1,9 @@
 #pragma once
-// The look shared by the start-up scenes, the menu and the match: dark panels, one accent
-// colour, large bold type, and buttons that light up under the pointer.
+// The pieces the start-up scenes, the menu and the match are built from: dark panels, one accent
+// colour, large bold type, and buttons that light up under the pointer, all in the theme.
 #include "runtime/core/Math.h"
 #include "runtime/core/Scene.h"
+#include "scenes/Theme.h"
 
 #include <string>
 
@@ -17,14 +18,8 @@ enum class TextAnchor;
 
 namespace Scenes::MenuKit {
 
-inline const runtime::Color Backdrop{0.035f, 0.04f, 0.06f, 1};
-inline const runtime::Color PanelFace{0.085f, 0.095f, 0.13f, 1};
-inline const runtime::Color PanelEdge{0.85f, 0.16f, 0.14f, 0.9f};
-inline const runtime::Color Track{0.2f, 0.22f, 0.28f, 1};
-inline const runtime::Color Accent{0.9f, 0.2f, 0.16f, 1};
-inline const runtime::Color Quiet{0.2f, 0.23f, 0.3f, 1};
-inline const runtime::Color Ink{0.95f, 0.95f, 0.97f, 1};
-inline const runtime::Color Muted{0.63f, 0.66f, 0.74f, 1};
+// The screens built with the kit name the theme's colours and sizes through it.
+using namespace Theme;
 
 /// The "Main Camera" clearing to the backdrop colour, with an event system for the pointer,
 /// the keys and the controllers.

@@ -29,8 +29,6 @@ constexpr float FirstRow = -290;
 constexpr float RowPitch = 90;
 constexpr float Row(int i) { return FirstRow - RowPitch * float(i); }
 
-const runtime::Color TeamInk[] = {{1, 0.42f, 0.36f, 1}, {0.45f, 0.62f, 1, 1}};  // Red, Blue
-
 struct Pages {
     Object* Match;
     Object* SoundScreen;
@@ -99,18 +97,18 @@ void SoundScreenPage(runtime::Scene& scene, Object& page, Assets::Scripts::Setti
 void KeysPage(runtime::Scene& scene, Object& page, Assets::Scripts::KeyRebinder& rebinder) {
     const float columns[] = {-40, 330};  // key buttons' centres from the panel's middle
     for (int s = 0; s < KeyBindings::SideCount; ++s)
-        Label(scene, page, KeyBindings::SideName(KeyBindings::Side(s)), 36, TeamInk[s], TextAnchor::MiddleCenter, {0.5f, 1},
+        Label(scene, page, KeyBindings::SideName(KeyBindings::Side(s)), TextSize::Lead, TeamInk[s], TextAnchor::MiddleCenter, {0.5f, 1},
               {0.5f, 1}, {columns[s] - 160, Row(0) - 30}, {columns[s] + 160, Row(0) + 30})
             .SetBold(true);
     const char* captions[] = {"Walk forward", "Walk back", "Attack"};
     for (int a = 0; a < KeyBindings::ActionCount; ++a) {
         const float y = Row(a + 1);
-        Label(scene, page, captions[a], 34, Ink, TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {70, y - 30}, {520, y + 30});
+        Label(scene, page, captions[a], TextSize::Body, Ink, TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {70, y - 30}, {520, y + 30});
         for (int s = 0; s < KeyBindings::SideCount; ++s) {
             rebinder.Buttons[std::size_t(s)][std::size_t(a)] = &MakeButton(scene, page, "", {columns[s], y}, {320, 70}, false, {0.5f, 1});
         }
     }
-    rebinder.Status = &Label(scene, page, "", 30, Muted, TextAnchor::MiddleLeft, {0, 1}, {1, 1}, {70, Row(4) - 30},
+    rebinder.Status = &Label(scene, page, "", TextSize::Caption, Muted, TextAnchor::MiddleLeft, {0, 1}, {1, 1}, {70, Row(4) - 30},
                              {-400, Row(4) + 30});
     rebinder.DefaultsButton = &MakeButton(scene, page, "Default keys", {-220, Row(4)}, {300, 70}, false, {1, 1});
 }
@@ -125,7 +123,7 @@ Assets::Scripts::SettingsManager& BuildSettingsPanel(runtime::Scene& scene, runt
     SoundScreenPage(scene, *pages.SoundScreen, manager, pages.SoundScreen->AddComponent<Assets::Scripts::PreferencesPanel>());
     KeysPage(scene, *pages.Keys, pages.Keys->AddComponent<Assets::Scripts::KeyRebinder>());
     Tabs(scene, panel, pages);
-    Label(scene, panel, "Changes are saved at once; new keys apply from the next round.", 28, Muted, TextAnchor::MiddleCenter,
+    Label(scene, panel, "Changes are saved at once; new keys apply from the next round.", TextSize::Small, Muted, TextAnchor::MiddleCenter,
           {0, 0}, {1, 0}, {0, 150}, {0, 200});
     return manager;
 }
