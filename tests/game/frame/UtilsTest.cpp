@@ -59,8 +59,9 @@ TEST(SerializableDictionary, RoundTripKeepsEntriesInEnumerationOrder) {
     dict["RightHand"] = 2;
     dict["LeftHand"] = 1;
     dict.OnBeforeSerialize();
-    EXPECT_EQ(dict.keys, (std::vector<std::string>{"LeftHand", "RightHand"}));
-    EXPECT_EQ(dict.values, (std::vector<int>{1, 2}));
+    // Enumeration is in the order the entries were added, not by key.
+    EXPECT_EQ(dict.keys, (std::vector<std::string>{"RightHand", "LeftHand"}));
+    EXPECT_EQ(dict.values, (std::vector<int>{2, 1}));
     SerializableDictionary<std::string, int> copy;
     copy.keys = dict.keys;
     copy.values = dict.values;

@@ -61,6 +61,16 @@ TEST(PuppetPoseControl, SetupJointsMapsEveryJointDepthFirstToItsBone) {
     for (const char* chain : {"LeftHand", "RightHand", "LeftFoot", "RightFoot"}) EXPECT_TRUE(doll.pose.IKList.contains(chain));
 }
 
+TEST(PuppetPoseControl, ChainsAreSolvedInTheOrderTheCharacterListsThem) {
+    fixtures::HeadlessApp app;
+    Posed doll;
+    std::vector<std::string> listed, solved;
+    for (const auto& chain : ragdoll_tests::Wrestler().Chains) listed.push_back(chain.Name);
+    for (const auto& [name, ik] : doll.pose.IKList) solved.push_back(name);
+    EXPECT_EQ(solved, listed);
+    EXPECT_NE(listed.front(), "LeftFoot") << "the character's order is not the names' order, or this shows nothing";
+}
+
 TEST(PuppetPoseControl, RestPoseGivesTheRestTargets) {
     fixtures::HeadlessApp app;
     Posed doll;
