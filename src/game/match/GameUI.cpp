@@ -210,6 +210,12 @@ void GameUI::Replay(bool value) {
 }
 
 void GameUI::Menu() {
+    // The glide home and the rewind begin before the match is taken down.
+    bool menuBuilt = false;
+    for (int i = 0; i < runtime::SceneManager::SceneCount(); ++i)
+        menuBuilt = menuBuilt || runtime::SceneManager::SceneName(i) == "Menu";
+    if (!menuBuilt) runtime::Log::Info("GameUI", "no \"Menu\" scene is registered; starting a new match instead");
+    Camera->Transition(menuBuilt ? "Menu" : "Game", MatchState::TransitionSpeed);
     Show(EndMenu, false);
     SetBigText("");
     MatchState::Current.ClearWins();
@@ -219,11 +225,6 @@ void GameUI::Menu() {
         // The game left is no longer offered on the local network.
         if (auto* discovery = network->GetComponent<runtime::net::NetworkDiscovery>()) discovery->StopDiscovery();
     }
-    bool menuBuilt = false;
-    for (int i = 0; i < runtime::SceneManager::SceneCount(); ++i)
-        menuBuilt = menuBuilt || runtime::SceneManager::SceneName(i) == "Menu";
-    if (!menuBuilt) runtime::Log::Info("GameUI", "no \"Menu\" scene is registered; starting a new match instead");
-    Camera->Transition(menuBuilt ? "Menu" : "Game", MatchState::TransitionSpeed);
 }
 
 void GameUI::Continue() {

@@ -1,6 +1,7 @@
 // The match interface driven as a player drives it: pointer presses on its buttons and the
 // back key, with the controller's pause, settings, next-round and menu actions behind them.
 #include "MatchKit.h"
+#include "game/match/GameCamera.h"
 #include "game/match/GameUI.h"
 #include "game/wrestler/KeyEmulation.h"
 #include "game/wrestler/Wrestler.h"
@@ -78,6 +79,23 @@ TEST(MatchInterface, MenuButtonClearsTheWinsAndLeaves) {
     EXPECT_TRUE(GameUI::Wins.empty());
     RunRealSeconds(bench.App, 0.8);
     EXPECT_EQ(bench.GameLoads, 1) << "with no menu scene yet, a new match starts";
+}
+
+TEST(MatchInterface, MenuButtonStartsTheGlideBeforeItTakesTheMatchDown) {
+    Bench bench;
+    PlayToEndScreen(bench);
+    bool endMenuAtGlide = false;
+    std::size_t winsAtGlide = 0;
+    const auto handle = GameCamera::OnTransition.Add([&](float) {
+        endMenuAtGlide = bench.Game->EndMenu->ActiveSelf();
+        winsAtGlide = GameUI::Wins.size();
+    });
+    ClickOn(bench.App, bench.Game->MenuButtons.back()->GetObject());
+    GameCamera::OnTransition.Remove(handle);
+    EXPECT_TRUE(endMenuAtGlide);
+    EXPECT_EQ(winsAtGlide, 1u);
+    EXPECT_FALSE(bench.Game->EndMenu->ActiveSelf());
+    EXPECT_TRUE(GameUI::Wins.empty());
 }
 
 TEST(MatchInterface, BackKeyPausesOrClosesTheSettingsPanel) {
