@@ -102,9 +102,10 @@ void GameUI::OnUpdate() {
     } else if (IsRoundAuthority()) {
         Replay();
     } else {
-        // A client watching the host's replay pauses only its own view.
-        Paused = !(PauseMenu && PauseMenu->ActiveSelf());
-        Show(PauseMenu, Paused);
+        // A client watching the host's replay pauses only its own view, and only where there
+        // is a pause menu to show.
+        if (PauseMenu) PauseMenu->SetActive(!PauseMenu->ActiveSelf());
+        Paused = PauseMenu && PauseMenu->ActiveSelf();
         SetBigText(Paused ? "Paused" : "");
     }
 }

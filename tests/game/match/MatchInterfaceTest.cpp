@@ -112,6 +112,24 @@ TEST(MatchInterface, BackKeyPausesOrClosesTheSettingsPanel) {
     EXPECT_TRUE(bench.Game->ContentRoot->ActiveSelf());
 }
 
+TEST(MatchInterface, ANetworkClientsBackKeyInTheReplayPausesOnlyWithAPauseMenu) {
+    for (const bool withMenu : {true, false}) {
+        SCOPED_TRACE(withMenu ? "with a pause menu" : "without one");
+        GameUI::MultiPlayerGame = true;  // and no server here: a client
+        Bench bench;
+        bench.StartRound();
+        bench.Game->Replay(true);  // the host's replay
+        if (!withMenu) bench.Game->PauseMenu = {};
+        PressBack(bench);
+        EXPECT_EQ(bench.Game->Paused, withMenu);
+        EXPECT_EQ(bench.Game->BigText->GetText(), withMenu ? "Paused" : "");
+        PressBack(bench);
+        EXPECT_FALSE(bench.Game->Paused);
+        EXPECT_EQ(bench.Game->BigText->GetText(), "");
+        EXPECT_TRUE(bench.Game->InReplay()) << "the client's back key never leaves the host's replay";
+    }
+}
+
 TEST(MatchInterface, ScreenButtonsHoldTheFightersKeys) {
     Bench bench;
     bench.StartRound();
