@@ -8,8 +8,10 @@
 #include "runtime/net/NetworkDiscovery.h"
 #include "runtime/net/NetworkManager.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
 #include "runtime/ui/Mask.h"
 #include "runtime/ui/RectTransform.h"
+#include "runtime/ui/ScrollView.h"
 #include "runtime/ui/Text.h"
 #include "scenes/MenuKit.h"
 
@@ -25,15 +27,31 @@ using runtime::ui::TextAnchor;
 
 namespace {
 
-// The list box, in the panel's canvas units, and one entry row in it.
+// The list box, in the panel's canvas units, and one entry row in it; four rows fit, more scroll.
 constexpr Vector2 ListMin{-20, -215};
 constexpr Vector2 ListMax{680, 230};
-constexpr Vector2 EntrySize{660, 92};
-constexpr float RowPitch = 106;
+constexpr Vector2 EntrySize{646, 92};  // clear of the scroll bar
+constexpr int RowsInView = 4;
+// The rows stand as far from the box's edges as from each other, so the next row begins just
+// outside the box and no sliver of it shows.
+constexpr float RowGap = (ListMax.y - ListMin.y - RowsInView * EntrySize.y) / (RowsInView + 1);
 
-ButtonWrapper& ServerEntry(runtime::Scene& scene, Object& list, int row) {
-    const float top = (ListMax.y - ListMin.y) / 2 - 20 - EntrySize.y / 2;
-    runtime::ui::Button& button = MakeButton(scene, list, "", {0, top - RowPitch * float(row)}, EntrySize, false);
+// The list scrolls its rows; a thin bar at its right edge shows when there are more.
+runtime::ui::ScrollView& ScrollingList(runtime::Scene& scene, Object& box) {
+    auto& scroll = box.AddComponent<runtime::ui::ScrollView>();
+    scroll.Padding = RowGap;
+    scroll.Spacing = RowGap;
+    scroll.WheelStep = EntrySize.y + RowGap;  // a row a notch
+    scroll.Content = Element(scene, "ServerList", box, {0, 0}, {1, 1}, {0, 0}, {0, 0}).GetComponent<runtime::ui::RectTransform>();
+    Object& track = Element(scene, "ScrollTrack", box, {1, 0}, {1, 1}, {-16, 20}, {-8, -20});
+    Object& bar = Element(scene, "ScrollBar", track, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Shape(bar, Muted, 4);
+    scroll.Indicator = bar.GetComponent<runtime::ui::RectTransform>();
+    return scroll;
+}
+
+ButtonWrapper& ServerEntry(runtime::Scene& scene, Object& list) {
+    runtime::ui::Button& button = MakeButton(scene, list, "", {-7, 0}, EntrySize, false, {0.5f, 1});
     auto& entry = button.GetObject().AddComponent<ButtonWrapper>();
     entry.Button = &button;
     // The address on top, the host's name under it: each keeps to its half of the row.
@@ -70,11 +88,10 @@ void BuildNetworkScreen(runtime::Scene& scene, Object& panel, Assets::Scripts::M
           {ListMin.x + 10, ListMax.y + 12}, {ListMax.x, ListMax.y + 72})
         .SetBold(true);
     Object& box = Element(scene, "ServerBox", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, ListMin, ListMax);
-    Shape(box, {0.05f, 0.06f, 0.085f, 1}, 28);
+    Shape(box, {0.05f, 0.06f, 0.085f, 1}, 28).RaycastTarget = true;  // the wheel and a drag reach it between rows
     box.AddComponent<runtime::ui::Mask>();
-    Object& list = Element(scene, "ServerList", box, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    menu.ServerList = &list;
-    menu.ServerPrefab = [&scene](Object& into, int row) -> ButtonWrapper& { return ServerEntry(scene, into, row); };
+    menu.ServerList = &ScrollingList(scene, box).Content->GetObject();
+    menu.ServerPrefab = [&scene](Object& into) -> ButtonWrapper& { return ServerEntry(scene, into); };
     menu.SearchingHint = &Label(scene, box, "Looking for games on your network\u2026", 34, Muted, TextAnchor::MiddleCenter).GetObject();
 
     Label(scene, panel, PortHint(network), 28, Muted, TextAnchor::MiddleCenter, {0, 0}, {1, 0}, {60, 170}, {-60, 215});

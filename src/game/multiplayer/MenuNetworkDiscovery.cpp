@@ -22,6 +22,11 @@ namespace {
 // Silence ticks (one a second) after which a host counts as gone.
 constexpr float MaxSilentTicks = 4;
 
+// The entry of the host at `address` among `servers`, or their end.
+template <class Servers> auto Find(Servers& servers, const std::string& address) {
+    return std::ranges::find(servers, address, [](const auto& e) { return e.first; });
+}
+
 }  // namespace
 
 void MenuNetworkDiscovery::OnStart() {
@@ -49,7 +54,7 @@ bool MenuNetworkDiscovery::Listening() const {
 void MenuNetworkDiscovery::ServerFound(const ServerResponse& response) {
     if (!Listening()) return;
     const std::string& address = response.EndPoint.Address;
-    const auto known = std::ranges::find(_discoveredServers, address, [](const auto& e) { return e.first; });
+    const auto known = Find(_discoveredServers, address);
     if (known != _discoveredServers.end()) {
         known->second = response;
         ShowRow(std::size_t(known - _discoveredServers.begin()));
@@ -65,7 +70,7 @@ void MenuNetworkDiscovery::ServerFound(const ServerResponse& response) {
 
 void MenuNetworkDiscovery::ShowRow(std::size_t index) {
     while (_rows.size() <= index) {
-        ButtonWrapper& entry = ServerPrefab(*ServerList, int(_rows.size()));
+        ButtonWrapper& entry = ServerPrefab(*ServerList);
         // Names and addresses come from other machines: shown as written, never read as
         // markup, and cut with an ellipsis where they would leave their row.
         for (runtime::ui::Text* text : {entry.Label.Get(), entry.Detail.Get()}) {
@@ -78,17 +83,14 @@ void MenuNetworkDiscovery::ShowRow(std::size_t index) {
     }
     ButtonWrapper& entry = *_rows[index];
     const ServerResponse& response = _discoveredServers[index].second;
-    entry.GetObject().SetActive(true);
     if (entry.Label) entry.Label->SetText(response.EndPoint.Address);
     if (entry.Detail) entry.Detail->SetText(response.HostName);
     // A clicked row lost its handler; the row gets it back when it is shown again.
-    if (entry.Button->OnClick.Count() == 0) entry.Button->OnClick.Add([this, index] { Join(index); });
+    if (entry.Button->OnClick.Count() == 0) entry.Button->OnClick.Add([this, &entry] { Join(entry); });
 }
 
 void MenuNetworkDiscovery::UpdateList() {
     for (std::size_t i = 0; i < _discoveredServers.size(); ++i) ShowRow(i);
-    for (std::size_t i = _discoveredServers.size(); i < _rows.size(); ++i)
-        if (_rows[i]) _rows[i]->GetObject().SetActive(false);
     if (SearchingHint) SearchingHint->SetActive(_discoveredServers.empty());
 }
 
@@ -98,7 +100,13 @@ runtime::Routine MenuNetworkDiscovery::ServerTimeoutCoroutine() {
         const auto counts = _serversTimeout;
         for (const auto& [address, count] : counts) {
             if (++_serversTimeout[address] <= MaxSilentTicks) continue;
-            std::erase_if(_discoveredServers, [&](const auto& e) { return e.first == address; });
+            const auto gone = Find(_discoveredServers, address);
+            const auto row = _rows.begin() + (gone - _discoveredServers.begin());
+            _discoveredServers.erase(gone);
+            // The row leaves with its host: the rows below keep theirs, and the focus on them.
+            (*row)->GetObject().SetActive(false);
+            runtime::Object::Destroy(&(*row)->GetObject());
+            _rows.erase(row);
             _serversTimeout.erase(address);
             UpdateList();
         }
@@ -119,11 +127,12 @@ void MenuNetworkDiscovery::Host() {
     EnterMatch();
 }
 
-void MenuNetworkDiscovery::Join(std::size_t row) {
-    if (!Camera->MoveToTarget || row >= _discoveredServers.size()) return;
-    Network->StartClient(_discoveredServers[row].second.ConnectAddress);
+void MenuNetworkDiscovery::Join(const ButtonWrapper& row) {
+    const auto at = std::ranges::find(_rows, &row, [](const auto& r) { return r.Get(); });
+    if (!Camera->MoveToTarget || at == _rows.end()) return;
+    Network->StartClient(_discoveredServers[std::size_t(at - _rows.begin())].second.ConnectAddress);
     // A second click on this entry, before the list is shown again, starts nothing.
-    _rows[row]->Button->OnClick.Clear();
+    row.Button->OnClick.Clear();
     EnterMatch();
 }
 

@@ -3,7 +3,8 @@
 // button per host that answers, forgets hosts silent for more than four seconds, and starts
 // this device as host or as client of the clicked host before gliding into the match. Answers
 // come from anyone on the network, so the list keeps one entry per sender address, at most
-// MaxServers of them, takes answers only while it searches, and updates its rows in place.
+// MaxServers of them, takes answers only while it searches, updates a host's row in place and
+// takes the row away with its host, so every other row keeps its host.
 #include "game/frame/IOnStart.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
@@ -30,8 +31,8 @@ class MenuCamera;
 
 class MenuNetworkDiscovery : public runtime::Component, public Ragdolls::Engine::SceneManagement::IOnStart {
 public:
-    /// Builds one list entry under `list`, in row `row` (0 on top).
-    using EntryTemplate = std::function<ButtonWrapper&(runtime::Object& list, int row)>;
+    /// Builds one list entry as the last child of `list`, which places its entries.
+    using EntryTemplate = std::function<ButtonWrapper&(runtime::Object& list)>;
     /// Hosts listed at most; answers from further addresses wait for a place to come free.
     static constexpr std::size_t MaxServers = 16;
 
@@ -50,7 +51,7 @@ public:
     /// Every answer, repeats included, while searching: remembers the host under its address
     /// (a newer answer from there replaces the older one in its row) and resets its silence count.
     void ServerFound(const runtime::net::ServerResponse& response);
-    /// Shows the hosts in their rows, in order of first discovery, and hides the rows left over.
+    /// Shows the hosts in their rows, in order of first discovery.
     void UpdateList();
 
     /// The hosts listed now, in order of first discovery.
@@ -67,13 +68,13 @@ private:
     /// Shows host `index` in its row, making the row the first time.
     void ShowRow(std::size_t index);
     void Host();
-    void Join(std::size_t row);
+    void Join(const ButtonWrapper& row);
     void EnterMatch();
 
     // Keyed by the answer's sender address; enumerated in order of first discovery.
     std::vector<std::pair<std::string, runtime::net::ServerResponse>> _discoveredServers;
     std::map<std::string, float> _serversTimeout;
-    std::vector<runtime::Ref<ButtonWrapper>> _rows;  // made as needed, never more than MaxServers
+    std::vector<runtime::Ref<ButtonWrapper>> _rows;  // one per host, in the same order
     runtime::EventHandle _onServerFound = 0;
 };
 

@@ -203,6 +203,7 @@ bool Input::GetMouseButton(int button) { return ValidButton(button) && state.mou
 bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && state.mouse.Down(std::size_t(button)); }
 bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && state.mouse.Up(std::size_t(button)); }
 Vector2 Input::MousePosition() { return state.pointer; }
+float Input::MouseScrollDelta() { return state.scroll; }
 
 int Input::TouchCount() { return static_cast<int>(state.touches.size()); }
 
@@ -217,7 +218,7 @@ float Input::GetAxis(std::string_view axisName) {
     };
     if (axisName == "Mouse X") return state.pointerDelta.x * AxisSensitivity;
     if (axisName == "Mouse Y") return state.pointerDelta.y * AxisSensitivity;
-    if (axisName == "Mouse ScrollWheel") return state.scroll * ScrollSensitivity;
+    if (axisName == "Mouse ScrollWheel") return MouseScrollDelta() * ScrollSensitivity;
     if (axisName == "Horizontal") return keyAxis(KeyCode::LeftArrow, KeyCode::RightArrow);
     if (axisName == "Vertical") return keyAxis(KeyCode::DownArrow, KeyCode::UpArrow);
     throw std::invalid_argument("unknown input axis '" + std::string(axisName) + "'");

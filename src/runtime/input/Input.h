@@ -46,6 +46,8 @@ public:
     static bool GetMouseButtonUp(int button);
     /// Pointer position, px (bottom-left origin).
     static Vector2 MousePosition();
+    /// Wheel notches turned this frame, away from the user positive (fractions for smooth wheels).
+    static float MouseScrollDelta();
 
     static int TouchCount();
     /// Touch `index` in [0, TouchCount()); throws std::out_of_range otherwise.

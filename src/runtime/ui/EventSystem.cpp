@@ -35,6 +35,9 @@ void EventSystem::Route() {
     }
     // Pointers that did nothing this frame are still there: the mouse always, a finger until lifted.
     if (!HasEvent(_samples, 0)) _samples.push_back({0, Input::MousePosition(), _mouseDown});
+    // The wheel turns where the mouse ended the frame.
+    const auto mouse = std::find_if(_samples.rbegin(), _samples.rend(), [](const PointerSample& s) { return s.Id == 0; });
+    mouse->Scroll = Input::MouseScrollDelta();
     for (int i = 0; i < Input::TouchCount(); ++i) {
         const input::Touch touch = Input::GetTouch(i);
         if (touch.FingerId != 0 && touch.Phase == input::TouchPhase::Stationary && !HasEvent(_samples, touch.FingerId))

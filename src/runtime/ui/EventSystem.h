@@ -1,9 +1,9 @@
 #pragma once
 // Feeds the frame's pointer input (the mouse and every touch, event by event in the order they
-// happened) to a PointerRouter, then the keys and controllers to the focus (FocusNavigator).
-// One per scene that has interactive canvases. The application routes every live event system
-// right after it has read the frame's input, before any per-frame update, so what the
-// interface takes is settled before the game reads its keys.
+// happened, and the mouse wheel) to a PointerRouter, then the keys and controllers to the focus
+// (FocusNavigator). One per scene that has interactive canvases. The application routes every
+// live event system right after it has read the frame's input, before any per-frame update, so
+// what the interface takes is settled before the game reads its keys.
 #include "runtime/core/Component.h"
 #include "runtime/ui/FocusNavigator.h"
 #include "runtime/ui/PointerRouter.h"

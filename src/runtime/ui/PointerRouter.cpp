@@ -124,7 +124,7 @@ PointerRouter::PointerState* PointerRouter::Slot(int id) {
     free->InUse = true;
     free->Data = PointerEventData{};
     free->Data.PointerId = id;
-    free->Seen = free->Down = false;
+    free->Seen = free->Down = free->Scrolled = false;
     return free;
 }
 
@@ -188,28 +188,49 @@ void PointerRouter::Hover(PointerState& state, Vector2 position) {
 
 void PointerRouter::Step(PointerState& state, const PointerSample& sample) {
     PointerEventData& data = state.Data;
-    const bool still = state.Seen && sample.Position == data.Position && sample.Down == state.Down && !_viewMoved;
+    const bool still = state.Seen && sample.Position == data.Position && sample.Down == state.Down && !_viewMoved &&
+                       !state.Scrolled;
     data.Delta = state.Seen ? sample.Position - data.Position : Vector2(0, 0);
+    data.ScrollDelta = sample.Scroll;
     state.Seen = true;
     data.Position = sample.Position;
-    if (still) return;  // nothing moved or changed: what it is over stays as it was
-    Hover(state, sample.Position);
+    if (!still) {  // else what it is over stays as it was
+        Hover(state, sample.Position);
+        Buttons(state, sample.Down);
+    }
+    state.Scrolled = sample.Scroll != 0;
+    if (state.Scrolled) Send<IScrollHandler>(FirstHandler<IScrollHandler>(state.Over).Get(), [&](auto& h) { h.OnScroll(data); });
+}
 
-    if (sample.Down && !state.Down) {
+void PointerRouter::Buttons(PointerState& state, bool down) {
+    PointerEventData& data = state.Data;
+    if (down && !state.Down) {
         state.Down = true;
-        data.PressPosition = sample.Position;
+        data.PressPosition = data.Position;
         data.Dragging = false;
         state.Press = FirstHandler<IPointerDownHandler>(state.Over);
         state.Click = FirstHandler<IPointerClickHandler>(state.Over);
         state.Drag = FirstHandler<IDragHandler>(state.Over);
         data.PointerPress = state.Press ? state.Press : state.Click;
         Send<IPointerDownHandler>(state.Press.Get(), [&](auto& h) { h.OnPointerDown(data); });
-    } else if (sample.Down && data.Delta != Vector2(0, 0) && state.Drag) {
+    } else if (down && data.Delta != Vector2(0, 0) && state.Drag && DragStarts(state)) {
         data.Dragging = true;
         Send<IDragHandler>(state.Drag.Get(), [&](auto& h) { h.OnDrag(data); });
-    } else if (!sample.Down && state.Down) {
+    } else if (!down && state.Down) {
         Release(state);
     }
+}
+
+bool PointerRouter::DragStarts(PointerState& state) {
+    PointerEventData& data = state.Data;
+    // The control that drags itself (a slider) follows from the first pixel.
+    if (data.Dragging || state.Drag == state.Press) return true;
+    if (glm::distance2(data.Position, data.PressPosition) < DragThreshold * DragThreshold) return false;
+    Send<IPointerUpHandler>(state.Press.Get(), [&](auto& h) { h.OnPointerUp(data); });
+    state.Press = state.Click = nullptr;
+    data.PointerPress = nullptr;
+    data.Delta = data.Position - data.PressPosition;  // the way held back, so the list keeps under the finger
+    return true;
 }
 
 void PointerRouter::Release(PointerState& state) {

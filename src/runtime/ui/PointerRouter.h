@@ -4,9 +4,12 @@
 // one frame make a click). A sample that moved or pressed is ray cast against the canvases;
 // the top-most graphic that takes ray casts (not under a group that blocks them, inside its
 // masks) is what the pointer is over; a pointer held still keeps what it was over, unless the
-// screen or a world canvas or its camera moved under it. A pointer
-// missing from a frame's samples has been lifted. Routing allocates nothing once each pointer
-// has been seen.
+// screen or a world canvas or its camera moved under it, or the wheel scrolled it. A pointer
+// missing from a frame's samples has been lifted. A drag handler above the pressed control (a
+// list under its rows) gets the drag once the pointer has gone DragThreshold px from where it
+// went down: the pressed control is then let go and no click follows, so a swipe over a list
+// scrolls it without pressing a row. The wheel goes to the nearest scroll handler under the
+// mouse. Routing allocates nothing once each pointer has been seen.
 #include "runtime/core/Object.h"
 #include "runtime/ui/PointerEventData.h"
 
@@ -24,6 +27,7 @@ struct PointerSample {
     int Id = 0;             ///< 0 the mouse; touches use their finger id
     Vector2 Position{0, 0}; ///< screen px, origin bottom-left
     bool Down = false;      ///< held this frame
+    float Scroll = 0;       ///< wheel notches turned (the mouse), away from the user positive
 };
 
 struct RaycastHit {
@@ -38,6 +42,8 @@ public:
     void Process(std::span<const PointerSample> samples);
     /// The mouse and this many fingers at once; more fingers are ignored.
     static constexpr int MaxPointers = 11;
+    /// Screen px a pointer moves before a drag handler above the pressed control takes it.
+    static constexpr float DragThreshold = 10;
     /// The top-most hit graphic under a screen point, or none.
     static std::optional<RaycastHit> Raycast(Vector2 screenPx);
     /// The object pointer `id` is over, or nullptr.
@@ -54,10 +60,14 @@ private:
         Ref<Object> Press, Click, Drag;
         bool Down = false;
         bool Seen = false;  // has a position from an earlier sample
+        bool Scrolled = false;  // the wheel moved what it was over since it was cast
     };
     PointerState* Slot(int id);
     const PointerState* Find(int id) const;
     void Step(PointerState& state, const PointerSample& sample);
+    void Buttons(PointerState& state, bool down);
+    /// Whether the drag may go to its handler now, taking the pointer from the pressed control.
+    bool DragStarts(PointerState& state);
     void Hover(PointerState& state, Vector2 position);
     void Release(PointerState& state);
     /// Whether the screen, a world canvas or a camera that shows one moved since the last frame.

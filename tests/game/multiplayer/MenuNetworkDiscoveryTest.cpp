@@ -9,9 +9,12 @@
 #include "runtime/net/NetworkDiscovery.h"
 #include "runtime/net/NetworkManager.h"
 #include "runtime/net/UdpSocket.h"
+#include "runtime/input/Input.h"
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/EventSystem.h"
 #include "runtime/ui/RectTransform.h"
+#include "runtime/ui/ScrollView.h"
 #include "runtime/ui/Text.h"
 
 #include <fmt/format.h>
@@ -28,6 +31,7 @@ using Assets::Scripts::GameUI;
 using Assets::Scripts::MenuCamera;
 using Assets::Scripts::MenuNetworkDiscovery;
 using runtime::Object;
+using runtime::input::KeyCode;
 using runtime::net::NetworkDiscovery;
 using runtime::net::NetworkManager;
 using runtime::net::ServerResponse;
@@ -102,6 +106,37 @@ protected:
         camera->SelectMenu(NetworkScreen);
         Seconds(4);
     }
+    // Hosts `from` to MaxServers - 1 answer, each from an address of its own.
+    void Answers(int from = 0) {
+        for (int i = from; i < int(MenuNetworkDiscovery::MaxServers); ++i)
+            menu->ServerFound(Answer(i, fmt::format("10.0.0.{}", i + 1), fmt::format("host-{}", i + 1)));
+    }
+    runtime::ui::ScrollView& List() const { return *menu->ServerList->GetComponentInParent<runtime::ui::ScrollView>(); }
+    static runtime::ui::UIRect Area(const runtime::Component& c) {
+        return c.GetComponent<runtime::ui::RectTransform>()->CanvasRect();
+    }
+    static bool Inside(const runtime::ui::UIRect& inner, const runtime::ui::UIRect& outer) {
+        return outer.Contains(inner.Min()) && outer.Contains(inner.Max());
+    }
+    // The entries wholly in the list's box, by label, with where they stand.
+    std::vector<std::pair<std::string, runtime::ui::UIRect>> InView() const {
+        std::vector<std::pair<std::string, runtime::ui::UIRect>> shown;
+        for (ButtonWrapper* entry : Entries())
+            if (Inside(Area(*entry), Area(List()))) shown.emplace_back(entry->Label->GetText(), Area(*entry));
+        return shown;
+    }
+    // The same entries in view, each where it stood (to a hundredth of a unit: the view follows
+    // rows that come and go by sums of fractions).
+    static void ExpectSameView(const std::vector<std::pair<std::string, runtime::ui::UIRect>>& now,
+                               const std::vector<std::pair<std::string, runtime::ui::UIRect>>& before) {
+        ASSERT_EQ(now.size(), before.size());
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            EXPECT_EQ(now[i].first, before[i].first);
+            EXPECT_NEAR(now[i].second.Y, before[i].second.Y, 0.01f) << now[i].first;
+            EXPECT_NEAR(now[i].second.X, before[i].second.X, 0.01f) << now[i].first;
+        }
+    }
+    runtime::ui::Selectable* Focused() const { return runtime::ui::EventSystem::Current()->Focus().Selected(); }
 
     menutest::Launch launch;
     runtime::net::UdpSocket nobody{0};
@@ -252,6 +287,51 @@ TEST_F(LanMenu, AMenuEnteredAgainHearsAnswersOnlyInItsOwnList) {
     discovery->OnServerFound.Raise(Answer(8, "192.168.1.51"));
     launch.App().Frames(1, FrameTime);
     EXPECT_EQ(Labels(), std::vector<std::string>{"192.168.1.51"});
+}
+
+// A full list in a box that shows four rows: the wheel over it scrolls it a row a notch, and
+// neither answers that keep coming nor a host leaving above the view move what is in view.
+TEST_F(LanMenu, ALongListScrollsAndStaysPutWhileHostsAnswerAndLeave) {
+    ShowNetworkScreen();
+    Answers();
+    Seconds(0.1f);
+    ASSERT_EQ(Entries().size(), MenuNetworkDiscovery::MaxServers);
+    EXPECT_EQ(InView().size(), 4u);
+    EXPECT_TRUE(List().Indicator->GetObject().ActiveInHierarchy());
+
+    runtime::input::Input::InjectPointer(menutest::Launch::OnScreen(List().GetObject()));
+    Seconds(0.1f);
+    runtime::input::Input::InjectScroll(-3);
+    Seconds(0.1f);
+    const auto shown = InView();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown.front().first, "10.0.0.4");
+
+    Seconds(6, [&] { Answers(1); });  // all but the first host keep answering
+    EXPECT_FALSE(Listed(0));
+    EXPECT_EQ(Entries().size(), MenuNetworkDiscovery::MaxServers - 1);
+    ExpectSameView(InView(), shown);
+}
+
+// Keys only: from the host button into the list and down to its last host, each shown whole as
+// the focus reaches it; answers arriving meanwhile keep the focus and the view.
+TEST_F(LanMenu, TheKeysReachEveryHostAndShowIt) {
+    ShowNetworkScreen();
+    Answers();
+    Seconds(0.1f);
+    runtime::ui::EventSystem::Current()->Focus().Select(menu->HostButton.Get());
+    launch.PressKey(KeyCode::RightArrow);
+    ASSERT_EQ(Focused(), Entries().front()->Button.Get());
+    for (std::size_t k = 1; k < MenuNetworkDiscovery::MaxServers; ++k) {
+        launch.PressKey(KeyCode::DownArrow);
+        ASSERT_EQ(Focused(), Entries()[k]->Button.Get()) << "row " << k;
+        EXPECT_TRUE(Inside(Area(*Entries()[k]), Area(List()))) << "row " << k;
+    }
+    EXPECT_FLOAT_EQ(List().Offset(), List().MaxOffset());
+    const auto shown = InView();
+    Seconds(1, [&] { Answers(); });
+    EXPECT_EQ(Focused(), Entries().back()->Button.Get());
+    ExpectSameView(InView(), shown);
 }
 
 // A real host on loopback, polled by the test; the menu's manager is polled by the frames.

@@ -206,6 +206,63 @@ TEST_F(PointerRouting, EnterAndExitReachEveryObjectOnThePath) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter item", "enter panel", "exit item", "exit panel"}));
 }
 
+// Records the wheel turns that reach its object.
+class WheelLog : public Component, public IScrollHandler {
+public:
+    std::vector<float> Turns;
+    void OnScroll(const PointerEventData& data) override { Turns.push_back(data.ScrollDelta); }
+};
+
+TEST_F(PointerRouting, TheWheelGoesToTheNearestScrollHandlerUnderTheMouse) {
+    Object& page = ui.Box("page", nullptr, {800, 500}, {1000, 800});
+    page.AddComponent<Image>();
+    auto& pageWheel = page.AddComponent<WheelLog>();
+    Object& list = ui.Box("list", &page, {300, 400}, {400, 400});  // on screen around (600, 500)
+    list.AddComponent<Image>();
+    auto& listWheel = list.AddComponent<WheelLog>();
+    Clickable& row = MakeButton("row", &list, {200, 200});
+    const auto wheel = [&](Vector2 px, float notches) {
+        const PointerSample sample{0, px, false, notches};
+        ui.Router().Process({&sample, 1});
+    };
+    wheel({600, 500}, -1);   // over a row of the list
+    wheel({600, 500}, 2);    // held still
+    wheel({600, 500}, 0);    // no turn
+    wheel({1200, 500}, 1);   // over the page beside the list
+    wheel({1800, 1000}, 1);  // over nothing
+    listWheel.SetEnabled(false);
+    wheel({600, 500}, -3);  // a list switched off passes it on
+    EXPECT_EQ(listWheel.Turns, (std::vector<float>{-1, 2}));
+    EXPECT_EQ(pageWheel.Turns, (std::vector<float>{1, -3}));
+    EXPECT_EQ(row.clicks, 0);
+}
+
+// A drag handler above the pressed control waits for a real move: a wobble stays a click.
+TEST_F(PointerRouting, ADragHandlerAboveTheControlTakesThePointerOnlyPastTheThreshold) {
+    Object& list = ui.Box("list", nullptr, {500, 500}, {400, 400});
+    list.AddComponent<Image>();
+    std::vector<Vector2> drags;
+    list.AddComponent<EventTrigger>().AddTrigger(EventTriggerType::Drag).Callback.Add([&](const PointerEventData& d) {
+        drags.push_back(d.Delta);
+    });
+    Clickable& row = MakeButton("row", &list, {200, 200});
+    const float wobble = PointerRouter::DragThreshold - 1;
+    ui.Mouse({500, 500}, true);
+    ui.Mouse({500, 500 + wobble}, true);
+    ui.Mouse({500, 500 + wobble}, false);
+    EXPECT_EQ(row.clicks, 1);
+    EXPECT_TRUE(drags.empty());
+
+    ui.Mouse({500, 500}, true);
+    ui.Mouse({500, 500 + wobble}, true);
+    ui.Mouse({500, 530}, true);
+    EXPECT_EQ(row.button->CurrentState(), SelectionState::Highlighted) << "the row was let go";
+    ui.Mouse({500, 540}, true);
+    ui.Mouse({500, 540}, false);
+    EXPECT_EQ(row.clicks, 1) << "no click after a drag";
+    EXPECT_EQ(drags, (std::vector<Vector2>{{0, 30}, {0, 10}})) << "the first drag covers the way from the press";
+}
+
 TEST_F(PointerRouting, ADragFollowsThePressedHandlerOffItsRect) {
     Object& pad = ui.Box("pad", nullptr, {500, 500}, {100, 100});
     pad.AddComponent<Image>();
