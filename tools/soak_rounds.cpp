@@ -7,7 +7,7 @@
 // Usage: soak_rounds [ROUNDS]   (default 20000)
 #include "game/wrestler/Bot.h"
 #include "runtime/app/Application.h"
-#include "scenes/HeadlessMatch.h"
+#include "launch/HeadlessMatch.h"
 #include "scenes/Scenes.h"
 
 #include <fmt/format.h>

@@ -4,8 +4,8 @@
 #include "runtime/app/Application.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/physics/World.h"
-#include "scenes/HeadlessMatch.h"
-#include "scenes/HeadlessNetMatch.h"
+#include "launch/HeadlessMatch.h"
+#include "launch/HeadlessNetMatch.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/Scenes.h"
 

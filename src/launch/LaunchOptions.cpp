@@ -5,7 +5,7 @@
 #include "runtime/core/LogOutput.h"
 #include "runtime/jobs/JobArena.h"
 #include "scenes/ArenaDefinition.h"
-#include "scenes/HeadlessNetMatch.h"
+#include "launch/HeadlessNetMatch.h"
 #include "scenes/PlayerPlan.h"
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 #include "game/replay/ReplayFile.h"
 #include "launch/LaunchOptions.h"
 #include "runtime/app/Application.h"
-#include "scenes/ReplayVideo.h"
+#include "launch/ReplayVideo.h"
 #include "scenes/Scenes.h"
 
 #include <fmt/format.h>

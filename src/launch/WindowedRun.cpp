@@ -2,7 +2,7 @@
 
 #include "game/devtools/DevToolsAttacher.h"
 #include "game/match/MenuCamera.h"
-#include "game/platform/ClipToFile.h"
+#include "launch/ClipToFile.h"
 #include "game/replay/ReplayFile.h"
 #include "game/match/ReplayOpener.h"
 #include "launch/LaunchOptions.h"

@@ -6,7 +6,7 @@
 #include "game/wrestler/Wrestler.h"
 #include "runtime/core/Object.h"
 #include "runtime/storage/Json.h"
-#include "scenes/HeadlessMatch.h"
+#include "launch/HeadlessMatch.h"
 #include "scenes/Scenes.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "game/match/GameUI.h"
 #include "game/replay/ReplayFile.h"
 #include "runtime/storage/Json.h"
-#include "scenes/HeadlessMatch.h"
+#include "launch/HeadlessMatch.h"
 #include "scenes/Scenes.h"
 
 #include <gtest/gtest.h>

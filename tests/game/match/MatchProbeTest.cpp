@@ -11,7 +11,7 @@
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/RigidBody.h"
 #include "runtime/storage/Json.h"
-#include "scenes/MatchProbe.h"
+#include "launch/MatchProbe.h"
 
 #include <gtest/gtest.h>
 

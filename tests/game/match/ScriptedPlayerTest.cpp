@@ -6,7 +6,7 @@
 #include "game/wrestler/WrestlerLocomotion.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/Time.h"
-#include "scenes/ScriptedPlayer.h"
+#include "launch/ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The headless joiner's HOST:PORT option.
 #include "runtime/app/CommandLine.h"
-#include "scenes/HeadlessNetMatch.h"
+#include "launch/HeadlessNetMatch.h"
 
 #include <gtest/gtest.h>
 

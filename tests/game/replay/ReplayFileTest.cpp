@@ -7,7 +7,7 @@
 #include "game/replay/ReplayFile.h"
 #include "runtime/core/SceneManager.h"
 #include "runtime/storage/Compression.h"
-#include "scenes/HeadlessMatch.h"
+#include "launch/HeadlessMatch.h"
 #include "scenes/Scenes.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 // Frames of the window reaching the screen recorder: the renderer's read-back on its own, and a
 // running match recorded end to end into an MP4 file that FFmpeg reads back.
 #include "fixtures/ClipReader.h"
-#include "game/platform/ClipToFile.h"
+#include "launch/ClipToFile.h"
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioDevice.h"
 #include "runtime/audio/AudioSource.h"

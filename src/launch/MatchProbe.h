@@ -6,7 +6,7 @@
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Math.h"
-#include "scenes/FighterTrack.h"
+#include "launch/FighterTrack.h"
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "scenes/HeadlessNetMatch.h"
+#include "launch/HeadlessNetMatch.h"
 
 #include "game/match/GameUI.h"
 #include "game/multiplayer/HostWatch.h"
@@ -14,9 +14,9 @@
 #include "runtime/core/Time.h"
 #include "runtime/net/NetworkDiscovery.h"
 #include "runtime/net/NetworkManager.h"
-#include "scenes/HeadlessMatch.h"
-#include "scenes/MatchProbe.h"
-#include "scenes/NetPlayProbe.h"
+#include "launch/HeadlessMatch.h"
+#include "launch/MatchProbe.h"
+#include "launch/NetPlayProbe.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "scenes/ReplayVideo.h"
+#include "launch/ReplayVideo.h"
 
 #include "game/frame/Clock.h"
 #include "game/match/GameUI.h"

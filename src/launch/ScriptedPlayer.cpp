@@ -1,4 +1,4 @@
-#include "scenes/ScriptedPlayer.h"
+#include "launch/ScriptedPlayer.h"
 
 #include "game/frame/Clock.h"
 #include "game/ragdoll/PuppetBodyParts.h"

@@ -1,4 +1,4 @@
-#include "game/platform/ClipToFile.h"
+#include "launch/ClipToFile.h"
 
 #include "game/platform/AndroidUtils.h"
 #include "runtime/app/Application.h"

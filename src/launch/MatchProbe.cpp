@@ -1,4 +1,4 @@
-#include "scenes/MatchProbe.h"
+#include "launch/MatchProbe.h"
 
 #include "game/effects/AudioManager.h"
 #include "game/effects/BloodManager.h"

@@ -3,7 +3,7 @@
 // left fighter holding its forward or its back key or played by a script, or with a bot on each
 // side, until a fighter fails or time runs out.
 #include "runtime/storage/Json.h"
-#include "scenes/ScriptedPlayer.h"
+#include "launch/ScriptedPlayer.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "scenes/FighterTrack.h"
+#include "launch/FighterTrack.h"
 
 #include "game/ragdoll/BodyPart.h"
 #include "game/wrestler/Wrestler.h"

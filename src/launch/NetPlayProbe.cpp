@@ -1,4 +1,4 @@
-#include "scenes/NetPlayProbe.h"
+#include "launch/NetPlayProbe.h"
 
 #include "game/match/GameUI.h"
 #include "game/wrestler/Wrestler.h"

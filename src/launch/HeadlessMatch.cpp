@@ -1,4 +1,4 @@
-#include "scenes/HeadlessMatch.h"
+#include "launch/HeadlessMatch.h"
 
 #include "game/match/GameUI.h"
 #include "game/replay/ReplayFile.h"
@@ -13,7 +13,7 @@
 #include "runtime/core/Time.h"
 #include "runtime/physics/RigidBody.h"
 #include "runtime/storage/Json.h"
-#include "scenes/MatchProbe.h"
+#include "launch/MatchProbe.h"
 
 #include <fmt/format.h>
 
