@@ -18,13 +18,14 @@
 
 namespace Ragdolls::Testing {
 
+using Assets::Scripts::GroundUnder;
+using Assets::Scripts::HeadingOver;
 using Engine::Clock;
 using runtime::Vector3;
 using runtime::input::Input;
 using runtime::input::KeyCode;
 
 namespace {
-constexpr Vector3 Down{0, -1, 0};
 constexpr float FailHeadHeight = 0.7f;  // head above the ground, m
 
 /// Fully saturated, full-value colour of `hue` in [0, 1].
@@ -79,13 +80,11 @@ void Balance::SetTrunkDrag(float perSecond) {
 void Balance::UpdateHeading() {
     runtime::Transform& heading = Orientation->GetTransform();
     heading.SetPosition(Hips->Position());
-    // The hips' up axis points to the back: look the other way, level.
-    const Vector3 look = -Hips->GetTransform().Up();
-    heading.SetRotation(runtime::Euler({-90, std::atan2(look.x, look.z) * runtime::Rad2Deg + 90, -90}));
+    heading.SetRotation(HeadingOver(Hips->GetTransform()));
 }
 
 void Balance::ProbeGround() {
-    if (auto hit = runtime::physics::Physics::Raycast(Hips->Position(), Down, 5, GroundLayers))
+    if (auto hit = GroundUnder(Hips->Position(), GroundLayers))
         GroundHeight = hit->point.y;
 }
 

@@ -17,6 +17,16 @@ constexpr float LeftSide = -0.2f, RightSide = 0.2f;
 constexpr float FootDownHeight = 0.3f;  // a foot this close to the ground supports, m
 }  // namespace
 
+runtime::Quaternion HeadingOver(const runtime::Transform& hips) {
+    const Vector3 look = -hips.Up();
+    const float psi = std::atan2(look.x, look.z) * runtime::Rad2Deg;
+    return runtime::Euler({-90, psi + 90, -90});
+}
+
+std::optional<runtime::physics::RaycastHit> GroundUnder(Vector3 hips, int layers) {
+    return runtime::physics::Physics::Raycast(hips, Down, 5, layers);
+}
+
 void SteppingCycle::PlaceFeet(float timeStep) {
     const Vector3 chestVelocity = _rig.Chest.Velocity();
     const float uprightness = glm::dot(_rig.Hips.GetTransform().Forward(), Up);

@@ -3,6 +3,9 @@
 // the instability measure, then either the four-phase stepping cycle or the standing stance.
 // It works on the caller's bodies and state by reference for one physics step.
 #include "runtime/core/Math.h"
+#include "runtime/physics/Physics.h"
+
+#include <optional>
 
 namespace runtime {
 class Transform;
@@ -37,6 +40,12 @@ struct SteppingState {
     float& t;  ///< s in the current phase
     bool& Stagger;
 };
+
+/// The heading frame's rotation over these hips: level, looking where the fighter faces (the
+/// hips' up axis points to its back).
+runtime::Quaternion HeadingOver(const runtime::Transform& hips);
+/// What lies under the hips, at most 5 m down, among `layers`: the ground the feet are placed on.
+std::optional<runtime::physics::RaycastHit> GroundUnder(runtime::Vector3 hips, int layers);
 
 class SteppingCycle {
 public:

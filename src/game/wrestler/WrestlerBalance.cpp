@@ -20,7 +20,6 @@ using runtime::Vector3;
 using runtime::physics::ForceMode;
 
 namespace {
-constexpr Vector3 Down{0, -1, 0};
 constexpr Vector3 Up{0, 1, 0};
 constexpr float GroundedHeight = 1.7f;  // hips above the ground, m
 }  // namespace
@@ -29,15 +28,11 @@ void WrestlerLocomotion::UpdateHeading() {
     runtime::Transform& heading = Orientation->GetTransform();
     const Vector3 hips = Hips->Position();
     heading.SetPosition(hips);
-    if (!UpdateOrientation) return;
-    // The hips' up axis points to the fighter's back: look the other way, level.
-    const Vector3 look = -Hips->GetTransform().Up();
-    const float psi = std::atan2(look.x, look.z) * runtime::Rad2Deg;
-    heading.SetRotation(runtime::Euler({-90, psi + 90, -90}));
+    if (UpdateOrientation) heading.SetRotation(HeadingOver(Hips->GetTransform()));
 }
 
 void WrestlerLocomotion::ProbeGround() {
-    if (auto hit = runtime::physics::Physics::Raycast(Hips->Position(), Down, 5, GroundLayers)) {
+    if (auto hit = GroundUnder(Hips->Position(), GroundLayers)) {
         GroundHeight = hit->point.y;
         if (hit->collider) _groundLayer = hit->collider->GetObject().Layer();
     }
