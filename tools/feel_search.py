@@ -31,8 +31,9 @@ from feel.runs import Setup, play, plan_runs  # noqa: E402
 from feel.table import markdown  # noqa: E402
 from feel_table import default_game, seed_list  # noqa: E402
 
-# The search leaves the scripted players out: they are reported, not tuned for.
-SEARCH_GROUPS = ("walk", "walk-track", "walk-tear", "idle", "punch", "bots", "bots-tear")
+# Of the scripted players the search plays only the two that carry targets; the others are
+# reported, not tuned for.
+SEARCH_GROUPS = ("walk", "walk-track", "walk-tear", "idle", "punch", "bots", "bots-tear", "players:do nothing|hold both")
 # Round length is the hardest target and the one a player notices first.
 WEIGHTS = {("bot vs bot", "round length"): 2.0}
 
