@@ -1,6 +1,9 @@
-// Time of one self-collision update of a blood splash: our jobs on every core, on two workers
-// and on one, against testing every pair with the same corrections on one thread. Prints a
-// table for a note after Google Benchmark's own report (medians with --benchmark_repetitions=N).
+// Time of one self-collision update of a blood splash: our jobs on a worker for every CPU the
+// process may run on, on two workers and on one, against testing every pair with the same
+// corrections on one thread. Prints a table for a note after Google Benchmark's own report
+// (medians with --benchmark_repetitions=N; add --benchmark_enable_random_interleaving=true on a
+// busy machine). Run it under `taskset -c 0` and `taskset -c 0,1` for the gain of a second core:
+// the last column compares one worker with every CPU in the same run.
 #include "game/effects/SelfCollision.h"
 #include "runtime/jobs/JobArena.h"
 #include "runtime/jobs/JobGroup.h"
@@ -122,21 +125,21 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const int cores = runtime::JobArena::Default().Workers();
+        const int cpus = runtime::JobArena::AvailableCpus();
         double load[1] = {0};
         getloadavg(load, 1);  // other work on the machine skews every figure
-        fmt::print("\nSelf-collision update, blood splash, {} worker cores of {} hardware threads, load average {:.1f}; "
-                   "ms per update\n\n",
-                   cores, std::thread::hardware_concurrency(), load[0]);
-        fmt::print("| drops | approaching pairs | all pairs, 1 thread | jobs, 1 worker | jobs, 2 workers | jobs, {} cores "
-                   "| all pairs / {} cores | 1 / 2 workers |\n",
-                   cores, cores);
-        fmt::print("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+        fmt::print("\nSelf-collision update, blood splash, {} worker{} (the CPUs this process may run on, of {} hardware "
+                   "threads), load average {:.1f}; ms per update\n\n",
+                   runtime::JobArena::Default().Workers(), cpus == 1 ? "" : "s", std::thread::hardware_concurrency(), load[0]);
+        fmt::print("| drops | approaching pairs | all pairs, 1 thread | jobs, 1 worker | jobs, 2 workers | jobs, {0} CPU{1} "
+                   "| all pairs / {0} CPU{1} | 1 / 2 workers | 1 worker / {0} CPU{1} |\n",
+                   cpus, cpus == 1 ? "" : "s");
+        fmt::print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
         for (auto& [count, ms] : _ms) {
             const double naive = ms["AllPairs"], one = ms["Jobs/OneWorker"], two = ms["Jobs/TwoWorkers"],
-                         all = ms["Jobs/AllCores"];
-            fmt::print("| {} | {:.0f} | {:.2f} | {:.3f} | {:.3f} | {:.3f} | {:.1f}x | {:.2f}x |\n", count, _pairs[count],
-                       naive, one, two, all, naive / all, one / two);
+                         all = ms["Jobs/EveryCpu"];
+            fmt::print("| {} | {:.0f} | {:.2f} | {:.3f} | {:.3f} | {:.3f} | {:.1f}x | {:.2f}x | {:.2f}x |\n", count,
+                       _pairs[count], naive, one, two, all, naive / all, one / two, one / all);
         }
     }
 
@@ -153,7 +156,7 @@ void Counts(benchmark::internal::Benchmark* b) {
 BENCHMARK(AllPairs)->Apply(Counts);
 BENCHMARK_CAPTURE(Jobs, OneWorker, 1)->Apply(Counts);
 BENCHMARK_CAPTURE(Jobs, TwoWorkers, 2)->Apply(Counts);
-BENCHMARK_CAPTURE(Jobs, AllCores, 0)->Apply(Counts);
+BENCHMARK_CAPTURE(Jobs, EveryCpu, 0)->Apply(Counts);
 
 }  // namespace
 

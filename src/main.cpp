@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         Launch::CheckCombinations(cli);
+        Launch::ConfigureJobs(cli);
     } catch (const runtime::CommandLineError& e) {
         fmt::print(stderr, "ringside: {}\n(see ringside --help)\n", e.what());
         return 2;

@@ -3,6 +3,7 @@
 #include "game/ragdoll/CharacterDefinition.h"
 #include "game/wrestler/Bot.h"
 #include "runtime/core/LogOutput.h"
+#include "runtime/jobs/JobArena.h"
 #include "scenes/ArenaDefinition.h"
 #include "scenes/HeadlessNetMatch.h"
 #include "scenes/PlayerPlan.h"
@@ -91,7 +92,9 @@ runtime::CommandLine DeclareOptions() {
         .Option("render-video", "FILE", "with --replay: render the replay off-screen into an MP4 video with its sound and exit (see --window, --fps)")
         .Option("fps", "N", "--render-video: video frames per second, 1..120 (default 30)", CommandLine::WholeNumber(1, 120))
         .Flag("dev", "developer tools in every scene: drag bodies with the mouse, fly the camera (O, W/A/S/D)")
-        .Option("menu-screen", "N", "menu: fly to screen N after the first second (for screenshots)", CommandLine::WholeNumber(0, 6));
+        .Option("menu-screen", "N", "menu: fly to screen N after the first second (for screenshots)", CommandLine::WholeNumber(0, 6))
+        .Option("workers", "N", "worker threads for the particle jobs (default: one per CPU this process may run on)",
+                CommandLine::WholeNumber(1, runtime::JobArena::MaxWorkers));
     return cli;
 }
 
@@ -114,6 +117,10 @@ void CheckCombinations(const runtime::CommandLine& cli) {
     }
     if (cli.Has("record") && cli.Integer("frames", 0) > MaxRecordedFrames)
         throw runtime::CommandLineError(fmt::format("--record takes at most {} frames", MaxRecordedFrames));
+}
+
+void ConfigureJobs(const runtime::CommandLine& cli) {
+    runtime::JobArena::SetDefaultWorkers(int(cli.Integer("workers", 0)));
 }
 
 runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli,

@@ -11,6 +11,8 @@ namespace Launch {
 runtime::CommandLine DeclareOptions();
 /// Throws runtime::CommandLineError for options that exclude each other.
 void CheckCombinations(const runtime::CommandLine& cli);
+/// Gives the job pool the worker count of --workers (every CPU the process may run on without it).
+void ConfigureJobs(const runtime::CommandLine& cli);
 /// The window the options ask for; what they leave open comes from `stored`.
 runtime::render::WindowOptions WindowFromOptions(const runtime::CommandLine& cli,
                                                  const Assets::Scripts::DisplayPreferences& stored);

@@ -66,12 +66,26 @@ runtime::Routine BloodManager::Flow(BodyPart* bodyPart) {
 
 runtime::Routine BloodManager::Splash(float magnitude, runtime::Vector3 point, runtime::Vector3 normal) {
     if (!BloodOneShot) throw std::invalid_argument("a splash needs a blood template");
-    Ref<ParticleSystem> splash = &InstantiateParticles(*BloodOneShot, point, runtime::LookRotation(normal));
+    Ref<ParticleSystem> splash = &TakeSplash(point, runtime::LookRotation(normal));
     // Held inside int's range before the cast, which is undefined beyond it (and for NaN).
     const float count = magnitude * SettingsManager::Current.BloodAmount * 0.0001f;
     splash->Emit(count >= 1 ? static_cast<int>(std::min(count, 1e9f)) : 0);
     OnBloodOneShot.Raise(magnitude, point, normal);
-    while (!Finished(splash)) co_await runtime::EndOfFrame{};
+    while (splash && splash->ParticleCount() > 0) co_await runtime::EndOfFrame{};
+    if (!splash) co_return;
+    splash->GetObject().SetActive(false);
+    _parkedSplashes.push_back(splash);
+}
+
+ParticleSystem& BloodManager::TakeSplash(runtime::Vector3 point, runtime::Quaternion rotation) {
+    while (!_parkedSplashes.empty()) {
+        Ref<ParticleSystem> parked = std::move(_parkedSplashes.back());
+        _parkedSplashes.pop_back();
+        if (!parked) continue;  // gone with someone else's destroy
+        ReuseParticles(*parked, *BloodOneShot, point, rotation);
+        return *parked;
+    }
+    return InstantiateParticles(*BloodOneShot, point, rotation);
 }
 
 }  // namespace Assets::Scripts

@@ -1,11 +1,14 @@
 #pragma once
 // The blood: a flow from a severed limb's stump that weakens over about twenty seconds, and a
 // splash at a hard hit sized by its strength. Each effect is a copy of a template that removes
-// itself once its last drop has died; both scale with the blood-amount setting.
+// itself once its last drop has died (a splash's copy is parked for the next splash); both
+// scale with the blood-amount setting.
 #include "game/frame/IOnAwake.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Math.h"
+
+#include <vector>
 
 namespace runtime::particles {
 class ParticleSystem;
@@ -38,6 +41,11 @@ public:
 private:
     runtime::Routine Flow(BodyPart* bodyPart);
     runtime::Routine Splash(float magnitude, runtime::Vector3 point, runtime::Vector3 normal);
+    /// A splash copy at `point`, turned by `rotation`: a parked one made new again, or a fresh one.
+    runtime::particles::ParticleSystem& TakeSplash(runtime::Vector3 point, runtime::Quaternion rotation);
+
+    /// Finished splashes, inactive: a hard hit reuses one instead of building a new effect.
+    std::vector<runtime::Ref<runtime::particles::ParticleSystem>> _parkedSplashes;
 };
 
 }  // namespace Assets::Scripts

@@ -4,6 +4,7 @@
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/render/BillboardRenderer.h"
 
+#include <algorithm>
 #include <span>
 #include <stdexcept>
 
@@ -14,6 +15,10 @@ void ParticleDrawer::Awake() {
     if (!_system) throw std::logic_error("ParticleDrawer needs a ParticleSystem on its object");
     _billboards = GetObject().GetComponent<runtime::render::BillboardRenderer>();
     if (!_billboards) _billboards = &GetObject().AddComponent<runtime::render::BillboardRenderer>();
+    // Sized once for a full system, so a frame with more drops than before allocates nothing.
+    const auto most = std::size_t(std::max(0, _system->Settings().MaxParticles));
+    _sizes.reserve(most);
+    _billboards->Reserve(most);
 }
 
 void ParticleDrawer::LateUpdate() {

@@ -15,4 +15,9 @@ runtime::particles::ParticleSystem& InstantiateParticles(const runtime::particle
                                                          runtime::Vector3 position, runtime::Quaternion rotation,
                                                          runtime::Transform* parent = nullptr);
 
+/// Makes an inactive earlier copy of `templateSystem` (from InstantiateParticles, with no parent)
+/// what a fresh copy would be at `position`/`rotation`, and activates it.
+void ReuseParticles(runtime::particles::ParticleSystem& copy, const runtime::particles::ParticleSystem& templateSystem,
+                    runtime::Vector3 position, runtime::Quaternion rotation);
+
 }  // namespace Assets::Scripts

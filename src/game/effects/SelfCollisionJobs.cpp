@@ -98,8 +98,11 @@ void SelfCollision::RunJobs(const CacheJob& cache, const SortJob& sort, const Co
                             const ApplyCollisionsJob& apply, const SelfCollisionParticles& particles,
                             runtime::JobArena& arena) {
     const int n = LivingCount(particles, cache.sortKeys);
-    arena.ParallelFor(BatchCount(n, CacheBatchSize), [&](int batch) { cache.Execute(particles, batch); });
-    sort.Execute(particles);
-    arena.ParallelFor(BatchCount(n, CollisionBatchSize), [&](int batch) { collide.Execute(particles, batch); });
-    apply.Execute(particles);
+    const runtime::JobStep steps[] = {
+        {BatchCount(n, CacheBatchSize), [&](int batch) { cache.Execute(particles, batch); }},
+        {1, [&](int) { sort.Execute(particles); }},
+        {BatchCount(n, CollisionBatchSize), [&](int batch) { collide.Execute(particles, batch); }},
+        {1, [&](int) { apply.Execute(particles); }},
+    };
+    arena.RunSteps(steps);
 }

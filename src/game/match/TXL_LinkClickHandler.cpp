@@ -1,5 +1,6 @@
 #include "game/match/TXL_LinkClickHandler.h"
 
+#include "runtime/core/Log.h"
 #include "runtime/input/Input.h"
 #include "runtime/render/Camera.h"
 #include "runtime/ui/Canvas.h"

@@ -41,7 +41,7 @@ public:
 
     ~OpenALBackend() override {
         Use();
-        for (auto& [id, voice] : _voices) alDeleteSources(1, &voice.source);
+        for (const Voice& voice : _voices) alDeleteSources(1, &voice.source);
         for (auto& [id, buffer] : _buffers) alDeleteBuffers(1, &buffer.name);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(_context);
@@ -77,40 +77,44 @@ public:
         alSourcei(source, AL_BUFFER, ALint(buffer));
         Set(source, settings);
         alSourcePlay(source);
-        _voices[id] = Voice{source, std::move(clip), settings.Loop, std::max(0.0f, settings.Pitch)};
+        const Voice voice{id, source, std::move(clip), settings.Loop, std::max(0.0f, settings.Pitch)};
+        if (Voice* same = Find(id))
+            *same = voice;
+        else
+            _voices.push_back(voice);
     }
 
     void Apply(VoiceId id, VoiceSettings settings) override {
         Use();
-        auto it = _voices.find(id);
-        if (it == _voices.end()) return;
+        Voice* voice = Find(id);
+        if (!voice) return;
         CatchUpLoops();  // the unmixed stretch ran at the old pitch and looping switch
-        Set(it->second.source, settings);
-        it->second.loop = settings.Loop;
-        it->second.pitch = std::max(0.0f, settings.Pitch);
+        Set(voice->source, settings);
+        voice->loop = settings.Loop;
+        voice->pitch = std::max(0.0f, settings.Pitch);
     }
 
     void Stop(VoiceId id) override {
         Use();
-        auto it = _voices.find(id);
-        if (it == _voices.end()) return;
-        alDeleteSources(1, &it->second.source);  // stops it and releases its buffer
-        _voices.erase(it);
+        Voice* voice = Find(id);
+        if (!voice) return;
+        alDeleteSources(1, &voice->source);  // stops it and releases its buffer
+        _voices.erase(_voices.begin() + (voice - _voices.data()));
     }
 
     bool IsPlaying(VoiceId id) override {
         Use();
-        auto it = _voices.find(id);
-        return it != _voices.end() && State(it->second.source) == AL_PLAYING;
+        const Voice* voice = Find(id);
+        return voice && State(voice->source) == AL_PLAYING;
     }
 
     float PlaybackTime(VoiceId id) override {
         Use();
         CatchUpLoops();
-        auto it = _voices.find(id);
-        if (it == _voices.end() || State(it->second.source) != AL_PLAYING) return 0;
+        const Voice* voice = Find(id);
+        if (!voice || State(voice->source) != AL_PLAYING) return 0;
         ALfloat seconds = 0;
-        alGetSourcef(it->second.source, AL_SEC_OFFSET, &seconds);
+        alGetSourcef(voice->source, AL_SEC_OFFSET, &seconds);
         return seconds;
     }
 
@@ -132,6 +136,7 @@ public:
 
 private:
     struct Voice {
+        VoiceId id;
         ALuint source;
         std::shared_ptr<const AudioClip> clip;  // keeps the buffer's samples' owner alive
         bool loop;
@@ -172,7 +177,7 @@ private:
             return;
         }
         _pausedLoops.clear();
-        for (const auto& [id, voice] : _voices)
+        for (const Voice& voice : _voices)
             if (voice.loop && State(voice.source) == AL_PLAYING) _pausedLoops.push_back(voice.source);
         if (!_pausedLoops.empty()) alSourcePausev(ALsizei(_pausedLoops.size()), _pausedLoops.data());
         Render(target);
@@ -191,7 +196,7 @@ private:
 
     bool AnyEndingVoicePlays() const {
         return std::any_of(_voices.begin(), _voices.end(),
-                           [](const auto& v) { return !v.second.loop && State(v.second.source) == AL_PLAYING; });
+                           [](const Voice& v) { return !v.loop && State(v.source) == AL_PLAYING; });
     }
 
     /// Moves every playing looping voice on by the stretch left unmixed, as mixing would have.
@@ -199,7 +204,7 @@ private:
         if (_unmixedFrames == 0) return;
         const double seconds = double(_unmixedFrames) / MixFrequency;
         _unmixedFrames = 0;
-        for (const auto& [id, voice] : _voices) {
+        for (const Voice& voice : _voices) {
             const double length = voice.clip->Length();
             if (!voice.loop || length <= 0 || State(voice.source) != AL_PLAYING) continue;
             ALfloat offset = 0;
@@ -221,9 +226,9 @@ private:
     }
 
     void ReapFinished() {
-        std::erase_if(_voices, [](auto& entry) {
-            if (State(entry.second.source) != AL_STOPPED) return false;
-            alDeleteSources(1, &entry.second.source);
+        std::erase_if(_voices, [](const Voice& voice) {
+            if (State(voice.source) != AL_STOPPED) return false;
+            alDeleteSources(1, &voice.source);
             return true;
         });
         // Buffers of clips nobody holds any more are attached to no source now.
@@ -255,7 +260,13 @@ private:
     std::vector<ALuint> _pausedLoops;  // while a tap-less mix leaves them out
     std::vector<std::int16_t> _scratch = std::vector<std::int16_t>(1024);  // mono frames
     MixTap _tap;
-    std::unordered_map<VoiceId, Voice> _voices;
+    Voice* Find(VoiceId id) {
+        const auto it = std::find_if(_voices.begin(), _voices.end(), [id](const Voice& v) { return v.id == id; });
+        return it == _voices.end() ? nullptr : &*it;
+    }
+
+    // A few dozen at most: a list keeps its storage, where a map would allocate for every sound.
+    std::vector<Voice> _voices;
     std::unordered_map<std::uint64_t, Buffer> _buffers;
 };
 

@@ -2,12 +2,13 @@
 // Multicast event. Handlers run in the order added. Add and Remove swap in a new immutable
 // handler list with a compare-and-swap loop, so they are safe from any thread and during a
 // raise; a raise calls the list as it stood when the raise began.
-#include "runtime/core/Log.h"
+#include "runtime/core/Guarded.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace runtime {

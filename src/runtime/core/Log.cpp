@@ -1,11 +1,20 @@
 #include "runtime/core/Log.h"
 
 #include <execinfo.h>
+#include <spdlog/spdlog.h>
 
 #include <cstdlib>
 #include <memory>
 
 namespace runtime::Log {
+
+void Write(Level level, std::string_view tag, std::string_view message) {
+    switch (level) {
+        case Level::Info: spdlog::info("[{}] {}", tag, message); return;
+        case Level::Warn: spdlog::warn("[{}] {}", tag, message); return;
+        case Level::Error: spdlog::error("[{}] {}", tag, message); return;
+    }
+}
 
 std::string StackTrace() {
     void* frames[64];

@@ -3,6 +3,7 @@
 #include "runtime/core/Log.h"
 
 #include <spdlog/cfg/env.h>
+#include <spdlog/spdlog.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 

@@ -1,5 +1,7 @@
 #include "runtime/core/Math.h"
 
+#include <glm/gtx/quaternion.hpp>
+
 #include <algorithm>
 #include <cmath>
 

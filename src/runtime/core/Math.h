@@ -1,9 +1,9 @@
 #pragma once
 // Vector and rotation types shared by the whole game. World +y is up; Euler angles are in
 // degrees and apply about z, then x, then y.
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/quaternion.hpp>
 
 namespace runtime {
 

@@ -6,6 +6,7 @@
 //
 // A routine can also co_await another Routine, which runs to its end first.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -32,6 +33,11 @@ public:
         std::function<bool()> predicate;
         std::coroutine_handle<promise_type> child;
         std::exception_ptr error;
+
+        // Frames are kept for reuse when a routine ends, so routines started during play (a
+        // splash, an attack burst) take the memory of ones that have finished.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -37,7 +37,9 @@ std::unique_ptr<Object> Scene::Release(Object& object) {
 }
 
 void Scene::Adopt(std::unique_ptr<Object> object) {
-    if (object) _objects.push_back(std::move(object));
+    if (!object) return;
+    _objects.push_back(std::move(object));
+    ++s_orderVersion;
 }
 
 }  // namespace runtime

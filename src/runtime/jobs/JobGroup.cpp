@@ -3,10 +3,10 @@
 #include "runtime/jobs/JobArena.h"
 
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace runtime {
 
@@ -15,7 +15,10 @@ namespace runtime {
 struct JobGroup::Impl {
     std::mutex mutex;
     std::condition_variable finished;
-    std::deque<std::function<void()>> pending;
+    // Jobs from `next` on are still to run. The list is emptied, keeping its storage, once all
+    // have run, so scheduling a chain every frame allocates nothing.
+    std::vector<std::function<void()>> pending;
+    std::size_t next = 0;
     bool running = false;  // a worker is running the pending jobs
     std::exception_ptr error;
 };
@@ -49,21 +52,22 @@ void JobGroup::RunPending() {
         std::function<void()> job;
         {
             std::lock_guard lock(_impl->mutex);
-            if (_impl->pending.empty()) {
+            if (_impl->next == _impl->pending.size()) {
+                _impl->pending.clear();
+                _impl->next = 0;
                 _impl->running = false;
                 // Still under the lock: once the owner sees the group idle it may free it.
                 _impl->finished.notify_all();
                 return;
             }
-            job = std::move(_impl->pending.front());
-            _impl->pending.pop_front();
+            job = std::move(_impl->pending[_impl->next++]);
         }
         try {
             job();
         } catch (...) {
             std::lock_guard lock(_impl->mutex);
             _impl->error = std::current_exception();
-            _impl->pending.clear();
+            _impl->next = _impl->pending.size();
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The jobs of one owner (a particle system): they run on the arena's workers one after another,
 // in the order scheduled, so each job sees the data the one before it left; a job may spread
-// its own work over the arena with JobArena::ParallelFor. The owner completes the group before
+// its own work over the arena with JobArena::RunSteps. The owner completes the group before
 // it touches the jobs' data again.
 #include <functional>
 #include <memory>

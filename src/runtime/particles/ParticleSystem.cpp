@@ -51,6 +51,17 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) Spawn(emitter.Position(), emitter.Rotation());
 }
 
+void ParticleSystem::Restart(const ParticleSystemSettings& settings) {
+    CompleteJobs();
+    _settings = settings;
+    _random.seed(_settings.RandomSeed);
+    _data.Count = 0;
+    if (_data.Capacity() != _settings.MaxParticles) _data.SetCapacity(_settings.MaxParticles);
+    _emitting = _hasRun = false;
+    _cycleTime = _timeCredit = _distanceCredit = 0;
+    if (_settings.PlayOnAwake) Play();
+}
+
 const ParticleData& ParticleSystem::Particles() {
     CompleteJobs();
     return _data;

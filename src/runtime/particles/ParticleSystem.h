@@ -29,6 +29,9 @@ public:
     void Clear();
     /// Emits `count` particles now from the emitter's shape (fewer when MaxParticles is reached).
     void Emit(int count);
+    /// Starts over as a new system with `settings` does once awake: no particles, its random
+    /// sequence from the beginning, playing if PlayOnAwake. For effects that reuse their objects.
+    void Restart(const ParticleSystemSettings& settings);
 
     bool IsEmitting() const { return _emitting; }
     int ParticleCount() const { return _data.Count; }

@@ -34,6 +34,16 @@ Object* OwnerObject(const btCollisionObject* o) {
 
 }  // namespace
 
+// Room for a busy step of two fighters in the ring, so the lists rarely grow during play.
+ContactReporter::ContactReporter() {
+    constexpr std::size_t Pairs = 256, Begins = 64;
+    _touching.reserve(Pairs);
+    _wasTouching.reserve(Pairs);
+    _found.reserve(Pairs);
+    _begun.reserve(Begins);
+    _pending.reserve(2 * Begins);
+}
+
 void ContactReporter::Collect(btCollisionDispatcher& dispatcher) {
     std::swap(_touching, _wasTouching);
     _touching.clear();
@@ -44,14 +54,14 @@ void ContactReporter::Collect(btCollisionDispatcher& dispatcher) {
     }
     // One pair may have several manifolds (compound bodies): the first one speaks for it.
     std::sort(_found.begin(), _found.end());
-    std::vector<int> begun;
+    _begun.clear();
     for (std::size_t i = 0; i < _found.size(); ++i) {
         if (i > 0 && _found[i].first == _found[i - 1].first) continue;
         _touching.push_back(_found[i].first);
-        if (!std::binary_search(_wasTouching.begin(), _wasTouching.end(), _found[i].first)) begun.push_back(_found[i].second);
+        if (!std::binary_search(_wasTouching.begin(), _wasTouching.end(), _found[i].first)) _begun.push_back(_found[i].second);
     }
-    std::sort(begun.begin(), begun.end());  // in the dispatcher's order, as the solver saw them
-    for (int i : begun) AddDeliveries(*dispatcher.getManifoldByIndexInternal(i));
+    std::sort(_begun.begin(), _begun.end());  // in the dispatcher's order, as the solver saw them
+    for (int i : _begun) AddDeliveries(*dispatcher.getManifoldByIndexInternal(i));
 }
 
 void ContactReporter::AddDeliveries(const btPersistentManifold& m) {
@@ -63,10 +73,14 @@ void ContactReporter::AddDeliveries(const btPersistentManifold& m) {
         const int other = 1 - side;
         Object* target = OwnerObject(objects[side]);
         if (!target) continue;
-        Delivery d{target, {}};
+        if (_pendingCount == _pending.size()) _pending.emplace_back().collision.Contacts.reserve(MANIFOLD_CACHE_SIZE);
+        Delivery& d = _pending[_pendingCount++];
+        d.target = target;
         Collision& c = d.collision;
         c.rigidbody = bodies[other];
         c.RelativeVelocity = velocities[other] - velocities[side];
+        c.Impulse = Vector3(0);
+        c.Contacts.clear();
         const float towardSide = side == 0 ? 1.0f : -1.0f;  // Bullet's normal points from body 1 to body 0
         for (int i = 0; i < m.getNumContacts(); ++i) {
             const btManifoldPoint& p = m.getContactPoint(i);
@@ -81,14 +95,12 @@ void ContactReporter::AddDeliveries(const btPersistentManifold& m) {
             c.Contacts.push_back(point);
         }
         c.collider = c.Contacts.empty() ? Ref<Collider>() : c.Contacts.front().OtherCollider;
-        _pending.push_back(std::move(d));
     }
 }
 
 void ContactReporter::Dispatch() {
-    std::vector<Delivery> deliveries;
-    deliveries.swap(_pending);
-    for (const Delivery& d : deliveries) {
+    for (std::size_t k = 0; k < _pendingCount; ++k) {
+        const Delivery& d = _pending[k];
         Object* target = d.target.Get();
         if (!target) continue;
         // Index walk: a handler may add components to its object.
@@ -97,6 +109,7 @@ void ContactReporter::Dispatch() {
             if (handler) Log::Guarded("physics", [&] { handler->OnCollisionEnter(d.collision); });
         }
     }
+    _pendingCount = 0;
 }
 
 }  // namespace runtime::physics

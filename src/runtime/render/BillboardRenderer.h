@@ -23,6 +23,8 @@ public:
     /// Replaces the particles; all spans have the same length (throws std::invalid_argument).
     void SetParticles(std::span<const Vector3> positions, std::span<const float> sizes, std::span<const Color> colors);
     void Clear() { _particles.clear(); }
+    /// Room for `count` particles, so that handing in as many later allocates nothing.
+    void Reserve(std::size_t count) { _particles.reserve(count); }
     const std::vector<Particle>& Particles() const { return _particles; }
     /// Optional own material (shader "Particle" when empty).
     std::shared_ptr<render::Material> Material;

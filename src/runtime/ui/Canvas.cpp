@@ -1,5 +1,6 @@
 #include "runtime/ui/Canvas.h"
 
+#include "runtime/core/Scene.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/RenderRegistry.h"
 #include "runtime/render/Screen.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace runtime::ui {
@@ -46,6 +49,10 @@ private:
 // Far enough out that no mask ever cuts an unmasked element.
 constexpr float Unbounded = 1e9f;
 constexpr UIRect NoClip{-Unbounded, -Unbounded, 2 * Unbounded, 2 * Unbounded};
+
+// Screen canvases after world ones, then by sorting order.
+using DrawKey = std::pair<bool, int>;
+DrawKey KeyOf(const Canvas& c) { return {c.Mode == RenderMode::ScreenSpaceOverlay, c.SortingOrder}; }
 
 // Canvases of the same mode and sorting order keep the order of their objects in the scenes.
 void InSceneOrder(std::vector<Canvas*>& canvases) {
@@ -188,16 +195,36 @@ std::vector<UIQuad> Canvas::BuildQuads() const {
     return out;
 }
 
-std::vector<Canvas*> Canvas::InDrawOrder() {
-    std::vector<Canvas*> all = render::RenderRegistry<Canvas>::All();
+const std::vector<Canvas*>& Canvas::InDrawOrder() {
+    // Sorted again only when a canvas comes or goes, changes its mode or sorting order, or an
+    // object changes scene (which reorders ties); a steady frame just checks the keys.
+    struct Sorted {
+        std::vector<Canvas*> canvases;
+        std::vector<DrawKey> keys;  // each canvas's key when sorted
+        std::uint64_t registryVersion = ~std::uint64_t(0), sceneOrderVersion = ~std::uint64_t(0);
+    };
+    static Sorted sorted;
+    const auto unchanged = [](const Canvas* c, const DrawKey& key) {
+        return c->Enabled() && c->GetObject().ActiveInHierarchy() && KeyOf(*c) == key;
+    };
+    if (sorted.registryVersion == render::RenderRegistry<Canvas>::Version() &&
+        sorted.sceneOrderVersion == Scene::OrderVersion() &&
+        std::equal(sorted.canvases.begin(), sorted.canvases.end(), sorted.keys.begin(), unchanged))
+        return sorted.canvases;
+
+    std::vector<Canvas*>& all = sorted.canvases;
+    all = render::RenderRegistry<Canvas>::All();
     std::erase_if(all, [](const Canvas* c) { return !c->Enabled() || !c->GetObject().ActiveInHierarchy(); });
-    const auto key = [](const Canvas* c) { return std::pair(c->Mode == RenderMode::ScreenSpaceOverlay, c->SortingOrder); };
-    const auto before = [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); };
+    const auto before = [](const Canvas* a, const Canvas* b) { return KeyOf(*a) < KeyOf(*b); };
     std::sort(all.begin(), all.end(), before);
-    if (std::adjacent_find(all.begin(), all.end(), [&](auto* a, auto* b) { return key(a) == key(b); }) != all.end()) {
+    if (std::adjacent_find(all.begin(), all.end(), [](auto* a, auto* b) { return KeyOf(*a) == KeyOf(*b); }) != all.end()) {
         InSceneOrder(all);
         std::stable_sort(all.begin(), all.end(), before);
     }
+    sorted.keys.resize(all.size());
+    std::transform(all.begin(), all.end(), sorted.keys.begin(), [](const Canvas* c) { return KeyOf(*c); });
+    sorted.registryVersion = render::RenderRegistry<Canvas>::Version();
+    sorted.sceneOrderVersion = Scene::OrderVersion();
     return all;
 }
 

@@ -67,7 +67,8 @@ public:
     std::vector<UIQuad> BuildQuads() const;
 
     /// Live canvases back to front: world canvases, then screen canvases, each by SortingOrder.
-    static std::vector<Canvas*> InDrawOrder();
+    /// The list is kept between calls: valid until a canvas is enabled or disabled.
+    static const std::vector<Canvas*>& InDrawOrder();
 
 protected:
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "fixtures/HeadlessApp.h"
 #include "game/effects/BloodManager.h"
+#include "game/effects/SelfCollision.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/settings/SettingsManager.h"
 #include "runtime/core/Object.h"
@@ -70,6 +71,39 @@ TEST_F(Blood, SplashCountIsCutTowardZeroAndEverySplashIsAnnounced) {
     EXPECT_EQ(copies, 1) << "the empty splash removed its copy at once";
     app.Frames(100);  // drops live 0.5 s
     EXPECT_FALSE(CopyExists("Splash"));
+}
+
+TEST_F(Blood, ASplashAfterAnEndedOneReusesItsCopyAsIfNew) {
+    runtime::Object& templateObject = manager.BloodOneShot->GetObject();
+    auto& selfCollision = templateObject.AddComponent<SelfCollision>();
+    selfCollision.SetEnabled(false);
+    const auto drops = [](ParticleSystem& splash) {
+        const auto& data = splash.Particles();
+        return std::vector<runtime::Vector3>(data.Positions.begin(), data.Positions.begin() + data.Count);
+    };
+    const auto splashCopies = [] {
+        std::vector<ParticleSystem*> copies;
+        for (ParticleSystem* p : Object::FindObjectsOfType<ParticleSystem>(true))
+            if (p->GetObject().Name() == "Splash" && p != BloodManager::Instance->BloodOneShot.Get()) copies.push_back(p);
+        return copies;
+    };
+
+    BloodManager::StartBloodOneShot(60000, {0, 1, 0}, {0, 1, 0});
+    ASSERT_EQ(splashCopies().size(), 1u);
+    ParticleSystem& first = *splashCopies().front();
+    const std::vector<runtime::Vector3> firstDrops = drops(first);
+    ASSERT_EQ(firstDrops.size(), 6u);
+    app.Frames(100);  // every drop has died
+    EXPECT_FALSE(CopyExists("Splash"));
+
+    selfCollision.SetEnabled(true);  // the settings switched it on meanwhile
+    BloodManager::StartBloodOneShot(60000, {0, 1, 0}, {0, 1, 0});
+    ASSERT_EQ(splashCopies().size(), 1u) << "the ended splash's copy serves the new one";
+    EXPECT_EQ(splashCopies().front(), &first);
+    EXPECT_TRUE(first.GetObject().ActiveInHierarchy());
+    EXPECT_EQ(drops(first), firstDrops) << "the same drops as a fresh copy would throw";
+    EXPECT_TRUE(first.GetObject().GetComponent<SelfCollision>()->IsActiveAndEnabled());
+    EXPECT_EQ(splashes.size(), 2u);
 }
 
 TEST_F(Blood, StumpFlowWeakensOnGameTimeAndFollowsTheParentsSensitivity) {

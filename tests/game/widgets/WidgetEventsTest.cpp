@@ -13,6 +13,7 @@
 #include "runtime/ui/Url.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 
 #include <algorithm>

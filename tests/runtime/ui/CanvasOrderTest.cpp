@@ -43,6 +43,25 @@ TEST(CanvasOrder, SortingOrderFirstThenSceneOrderWhateverTheOrderOfEnabling) {
     EXPECT_EQ(hit->Canvas, &root) << "the first of equal canvases in the scene wins the tie";
 }
 
+TEST(CanvasOrder, TheKeptOrderFollowsANewSortingOrderAndAMovedTie) {
+    fixtures::UiScene ui;
+    Canvas& root = ui.Root();
+    Canvas& later = OverlayCanvas("later", 0);
+    Canvas& top = OverlayCanvas("top", 5);
+    EXPECT_EQ(Canvas::InDrawOrder(), (std::vector<Canvas*>{&root, &later, &top}));
+    later.SortingOrder = 9;
+    EXPECT_EQ(Canvas::InDrawOrder(), (std::vector<Canvas*>{&root, &top, &later}));
+    top.Mode = RenderMode::WorldSpace;
+    EXPECT_EQ(Canvas::InDrawOrder(), (std::vector<Canvas*>{&top, &root, &later}));
+
+    // A tie follows the scenes: kept across loads, root joins the persistent scene, seen after
+    // the active one.
+    later.SortingOrder = 0;
+    EXPECT_EQ(Canvas::InDrawOrder(), (std::vector<Canvas*>{&top, &root, &later}));
+    Object::DontDestroyOnLoad(root.GetObject());
+    EXPECT_EQ(Canvas::InDrawOrder(), (std::vector<Canvas*>{&top, &later, &root}));
+}
+
 TEST(CanvasOrder, EveryGraphicOnABusyObjectIsSeenByDrawingAndHitting) {
     fixtures::UiScene ui;
     Object& busy = ui.Box("busy", nullptr, {500, 500}, {200, 200});
