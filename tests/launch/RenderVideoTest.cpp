@@ -38,7 +38,7 @@ protected:
     fs::path RecordRound() {
         const fs::path replay = folder / "round.rsreplay";
         const Outcome saved =
-            Game({"--headless", "--bot-vs-bot", "--seed", "3", "--seconds", "60", "--save-replay", replay.string()});
+            Game({"--headless", "--bot-vs-bot", "--seed", "7", "--seconds", "60", "--save-replay", replay.string()});
         EXPECT_EQ(saved.exitCode, 0) << saved.errors;
         return replay;
     }
