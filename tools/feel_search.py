@@ -31,10 +31,13 @@ from feel.runs import Setup, play, plan_runs  # noqa: E402
 from feel.table import markdown  # noqa: E402
 from feel_table import default_game, seed_list  # noqa: E402
 
-# The search leaves the scripted players out: they are reported, not tuned for.
-SEARCH_GROUPS = ("walk", "walk-track", "walk-tear", "idle", "punch", "bots", "bots-tear")
-# Round length is the hardest target and the one a player notices first.
-WEIGHTS = {("bot vs bot", "round length"): 2.0}
+# Of the scripted players the search plays only the two that carry targets; the others are
+# reported, not tuned for.
+SEARCH_GROUPS = ("walk", "walk-track", "walk-tear", "idle", "punch", "bots", "bots-tear", "players:do nothing|hold both")
+# Round length is the hardest target and the one a player notices first; a blow that reads as
+# one (health lost to "Punch" blows) is the other thing a player sees in every exchange.
+WEIGHTS = {("bot vs bot", "round length"): 2.0,
+           ("hits that read", "health lost to blows that play \"Punch\", of all health lost in bot rounds"): 3.0}
 
 
 def score(rows: list[Row]) -> float:

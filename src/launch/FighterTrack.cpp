@@ -62,8 +62,17 @@ void FighterTrack::Sample() {
             anyHand = true;
         }
     }
+    // Walking and attacks follow the heading, and nothing turns it toward the opponent: a fighter
+    // turned far off can walk past its opponent, or into the ropes, for good.
+    float facing = 0;
+    if (glm::length(toward) > 1e-4f && l.Orientation) {
+        Vector3 forward = -l.Orientation->GetTransform().Up();
+        forward.y = 0;
+        if (glm::length(forward) > 1e-4f)
+            facing = std::acos(std::clamp(glm::dot(glm::normalize(forward), toward), -1.0f, 1.0f)) * runtime::Rad2Deg;
+    }
     _samples.push_back(runtime::Json::array({_time, hips.x, hips.y, hips.z, std::acos(upright) * runtime::Rad2Deg, reach,
-                                             _slide, _planted, _fighter.Health->Health(), l.Stagger ? 1 : 0}));
+                                             _slide, _planted, _fighter.Health->Health(), l.Stagger ? 1 : 0, facing}));
     _sinceSample = 0;
     _slide = _planted = 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One fighter's motion sampled for the tuning harness at a fixed interval of physics time: where
 // its hips are, how far its chest tilts, how far its hands reach toward the opponent, how far its
-// planted feet slid, and its health.
+// planted feet slid, its health and how far its heading is turned from its opponent.
 #include "runtime/core/Math.h"
 #include "runtime/storage/Json.h"
 
@@ -20,10 +20,11 @@ public:
 
     /// After each physics step of `timeStep` s.
     void Step(float timeStep);
-    /// [t, hips x, hips y, hips z, chest tilt, reach, slide, planted, health, stepping] per
-    /// sample: s, m, m, m, degrees from upright, m of the farther intact hand ahead of the chest
-    /// toward the opponent's chest, m the feet moved along the mat while planted since the last
-    /// sample, foot-seconds planted since the last sample, health, 1 once the fighter steps.
+    /// [t, hips x, hips y, hips z, chest tilt, reach, slide, planted, health, stepping, facing]
+    /// per sample: s, m, m, m, degrees from upright, m of the farther intact hand ahead of the
+    /// chest toward the opponent's chest, m the feet moved along the mat while planted since the
+    /// last sample, foot-seconds planted since the last sample, health, 1 once the fighter steps,
+    /// degrees between its heading and the way to the opponent's chest in the ground plane.
     const runtime::Json& Samples() const { return _samples; }
 
 private:

@@ -86,6 +86,7 @@ void AttachPlayer(const HeadlessMatchOptions& options) {
 MatchProbe& AttachProbe(const HeadlessMatchOptions& options) {
     auto& probe = runtime::Object::Create("MatchProbe").AddComponent<MatchProbe>();
     probe.TrackInterval = options.TrackInterval;
+    probe.ListBlows = options.ListBlows;
     return probe;
 }
 

@@ -29,6 +29,7 @@ struct HeadlessMatchOptions {
     /// up, as the settings slider sets it.
     float DismemberThreshold = 0;
     float TrackInterval = 0;  ///< when above 0, each fighter's track is reported, sampled this often, s
+    bool ListBlows = false;   ///< each fighter's report lists the blows it took
 };
 
 /// Runs the match in the live (headless) application; returns its one-line JSON report.

@@ -69,7 +69,8 @@ int RunHeadless(const runtime::CommandLine& cli) {
                                                  .Seconds = cli.Number("seconds", rounds ? 120 : 60),
                                                  .SaveReplay = cli.Value("save-replay").value_or(""),
                                                  .DismemberThreshold = static_cast<float>(cli.Number("dismember", 0)),
-                                                 .TrackInterval = static_cast<float>(cli.Number("track", 0))};
+                                                 .TrackInterval = static_cast<float>(cli.Number("track", 0)),
+                                                 .ListBlows = cli.Has("blows")};
         if (rounds)
             Scenes::RunHeadlessRounds(match, int(cli.Integer("rounds", 1)), PrintLine);
         else

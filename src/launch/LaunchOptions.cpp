@@ -74,6 +74,7 @@ runtime::CommandLine DeclareOptions() {
                     }
                 })
         .Option("track", "S", "headless match: report each fighter's track, sampled every S seconds", CommandLine::RealNumber(0.01, 10))
+        .Flag("blows", "headless match: list every blow each fighter took (when, by and on which part, how fast, what it took)")
         .Option("character", "FILE", "build both fighters from this character file instead of the bundled wrestler")
         .Option("arena", "FILE", "set the match up from this arena file (gravity, mat, start) instead of the bundled ring")
         .Option("dismember", "N", "headless match: limbs tear at N (the settings' threshold, 500..10000)",

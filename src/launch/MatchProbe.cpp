@@ -24,6 +24,17 @@ void MatchProbe::Start() {
     _onSound = AudioManager::OnPlaySound.Add([this](const std::string& name, bool, bool, float, float) { ++Sounds[name]; });
     _onSplash = BloodManager::OnBloodOneShot.Add([this](float, runtime::Vector3, runtime::Vector3) { OnSplash(); });
     _onStep = Clock::OnPostPhysics.Add([this](float step) { OnStep(step); });
+    if (ListBlows) {
+        _blows.emplace();
+        _beforeStep = Clock::OnPrePhysics.Add([this](float) { BeforeStep(); });
+    }
+}
+
+// The clock runs once the scene's bootstrap has started every component, the damage rule
+// among them: listening from the first step on, the ledger hears each collision after it.
+void MatchProbe::BeforeStep() {
+    if (!_blows->Listening()) _blows->Listen(runtime::Object::FindObjectsOfType<Wrestler>());
+    _blows->BeforeStep();
 }
 
 void MatchProbe::Observe(Wrestler& w) {
@@ -41,6 +52,8 @@ void MatchProbe::OnDestroy() {
     AudioManager::OnPlaySound.Remove(_onSound);
     BloodManager::OnBloodOneShot.Remove(_onSplash);
     Clock::OnPostPhysics.Remove(_onStep);
+    Clock::OnPrePhysics.Remove(_beforeStep);
+    _blows.reset();
     for (auto& [locomotion, handle] : _onFell)
         if (locomotion) locomotion->OnFell.Remove(handle);
     for (auto& [health, handle] : _onHealth)
@@ -57,10 +70,12 @@ void MatchProbe::OnHealth(const Wrestler& w, float value) {
     if (w.Locomotion->Failed || lost <= 0) return;  // a fall's zeroing is no blow
     watch.HealthLost += lost;
     _lastLoss = {&w, lost};
+    if (_blows) _blows->Lost(w, lost);
 }
 
 void MatchProbe::OnSplash() {
     ++Splashes;
+    if (_blows) _blows->Splashed();
     if (!_lastLoss.Fighter) return;
     MatchProbe::Watch& watch = Fighters[_lastLoss.Fighter];
     watch.HealthLostToSplashingBlows += _lastLoss.Amount;
@@ -70,6 +85,7 @@ void MatchProbe::OnSplash() {
 
 void MatchProbe::OnStep(float timeStep) {
     _time += timeStep;
+    if (_blows) _blows->Advance(timeStep);
     for (auto& [w, watch] : Fighters) {
         if (watch.Track) watch.Track->Step(timeStep);
         if (w->Locomotion->Failed) continue;
@@ -127,6 +143,7 @@ std::string MatchProbe::Report(unsigned seed, double seconds) const {
             f["health_lost_to_splashes"] = seen.HealthLostToSplashingBlows;
             f["splashing_blows_taken"] = seen.SplashingBlowsTaken;
             if (seen.Track) f["track"] = seen.Track->Samples();
+            if (_blows) f["blows"] = _blows->Taken(*w);
         }
         fighters.push_back(f);
     }

@@ -2,10 +2,11 @@
 // Watches a match for the headless harness: why and when each fighter failed, which sounds
 // played, how many splashes there were, how much health each lost and how much of it to blows
 // that splashed, how far each fighter's hips went toward its opponent, the hardest pull any of
-// its joints took while it stood, and, when asked, each fighter's track.
+// its joints took while it stood, and, when asked, each fighter's track and every blow it took.
 #include "runtime/core/Component.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Math.h"
+#include "launch/BlowLedger.h"
 #include "launch/FighterTrack.h"
 
 #include <map>
@@ -28,6 +29,8 @@ public:
 
     /// When above 0, each fighter's track is sampled this often, s; set before the probe starts.
     float TrackInterval = 0;
+    /// Whether each fighter's report lists the blows it took; set before the probe starts.
+    bool ListBlows = false;
 
     std::map<std::string, int> Sounds;
     int Splashes = 0;
@@ -65,6 +68,7 @@ private:
     void OnHealth(const Wrestler& w, float value);
     void OnSplash();
     void OnStep(float timeStep);
+    void BeforeStep();
 
     struct Loss {
         const Wrestler* Fighter = nullptr;
@@ -72,7 +76,8 @@ private:
     };
     Loss _lastLoss;  // the blow whose handler is still running, if a splash follows it
     float _time = 0;
-    runtime::EventHandle _onSound = 0, _onSplash = 0, _onStep = 0;
+    std::optional<BlowLedger> _blows;
+    runtime::EventHandle _onSound = 0, _onSplash = 0, _onStep = 0, _beforeStep = 0;
     std::vector<std::pair<runtime::Ref<Assets::Scripts::WrestlerLocomotion>, runtime::EventHandle>> _onFell;
     std::vector<std::pair<runtime::Ref<Assets::Scripts::WrestlerHealth>, runtime::EventHandle>> _onHealth;
 };

@@ -70,7 +70,10 @@ Wrestler& BuildFighter(const CharacterDefinition& character, const FighterSetup&
         part.Body->SetDrag(tuning.Drag);
         part.Body->SetAngularDrag(tuning.AngularDrag);
         part.Body->SetMaxAngularVelocity(tuning.MaxSpin);
-        for (const auto& collider : part.Colliders) collider->SetFriction(tuning.Friction);
+        for (const auto& collider : part.Colliders) {
+            collider->SetFriction(tuning.Friction);
+            collider->SetBounciness(tuning.Bounciness);
+        }
         part.GetObject().SetLayer(setup.Layer);
         AddPartLook(part, MaterialFor(part.Name, palette));
     }

@@ -38,7 +38,8 @@ protected:
     fs::path RecordRound() {
         const fs::path replay = folder / "round.rsreplay";
         const Outcome saved =
-            Game({"--headless", "--bot-vs-bot", "--seed", "3", "--seconds", "60", "--save-replay", replay.string()});
+            // A seed whose round lasts well over a second, so the video has frames and blows to compare.
+            Game({"--headless", "--bot-vs-bot", "--seed", "2", "--seconds", "60", "--save-replay", replay.string()});
         EXPECT_EQ(saved.exitCode, 0) << saved.errors;
         return replay;
     }

@@ -16,8 +16,11 @@ from typing import Callable, Iterable, Sequence
 from feel.runs import PLAYERS, Outcome
 from feel.stats import Spread, binomial_two_sided_p
 
-# Columns of a fighter's track (see the README's headless report).
-T, X, Y, Z, TILT, REACH, SLIDE, PLANTED, HEALTH, STEPPING = range(10)
+# Columns of a fighter's track and of its list of blows (see the README's headless report).
+T, X, Y, Z, TILT, REACH, SLIDE, PLANTED, HEALTH, STEPPING, FACING = range(11)
+WHEN, BY, ON, CONTACT, CAME_IN, WENT_ON, LOST, PUNCH = range(8)
+REAL_BLOW = 3.0  # m/s: a part that strikes this fast throws a blow, not a lean
+TURNED_AWAY = 90.0  # degrees from the way to the opponent: its walk no longer takes it there
 ROUND_LIMIT = 120.0  # s a bot round may last before it counts as undecided
 STANDING_SHARE = 0.75  # of the standing height: hips at least this high stand
 
@@ -66,15 +69,16 @@ def every_run(section: str, figure: str, values: Sequence[float], low: float | N
                inside == len(values), sum(misses) / len(misses))
 
 
-def on_statistic(section: str, figure: str, values: Sequence[float], statistic: str, low: float,
-                 unit: str = "") -> Row:
+def on_statistic(section: str, figure: str, values: Sequence[float], statistic: str, low: float | None = None,
+                 unit: str = "", high: float | None = None) -> Row:
     """A target on the median or the lower quartile of the runs."""
-    target = f"{statistic} {bound_text(low, None, unit)}"
+    target = f"{statistic} {bound_text(low, high, unit)}"
     spread = Spread.of(values)
     if spread is None:
         return missing(section, figure, target)
     value = spread.median if statistic == "median" else spread.lower_quartile
-    return Row(section, figure, target, unit, spread, f"{value:.3g}", value >= low, relative_miss(value, low, None))
+    miss = relative_miss(value, low, high)
+    return Row(section, figure, target, unit, spread, f"{value:.3g}", miss == 0, miss)
 
 
 def count_of(section: str, figure: str, count: int, total: int, need: int | None = None,
@@ -147,6 +151,17 @@ def ground_distance(a: list[float], b: list[float]) -> float:
 
 def severed_any(report: dict) -> bool:
     return any(f["severed"] for f in report["fighters"])
+
+
+def turned_away(rounds: list[dict], name: str | None = None) -> float | None:
+    """The share of the fighters' time (only `name`'s, if given) they faced more than 90° away
+    from their opponent: the walk and the bot's aim follow the heading, so such a fighter walks
+    past its opponent or into the ropes."""
+    samples = [s[FACING] for r in rounds for f in r["fighters"] if name in (None, f["name"]) and f.get("track")
+               for s in f["track"] if len(s) > FACING]
+    if not samples:
+        return None
+    return sum(1 for a in samples if a > TURNED_AWAY) / len(samples)
 
 
 def standing(f: dict, height_above_floor: float) -> bool:
@@ -271,6 +286,9 @@ def bot_rows(outcomes: list[Outcome]) -> list[Row]:
     draws = sum(1 for r in rounds if r.get("draw"))
     p = binomial_two_sided_p(red, red + blue)
     causes = Counter(f["cause"] for r in rounds for f in r["fighters"] if f["failed"])
+    away = turned_away(rounds)
+    facing = [Row(section, f"time the fighters faced more than {TURNED_AWAY:g}° away from each other",
+                  value=f"{away:.0%}")] if away is not None else []
     return [
         on_statistic(section, "round length", lengths, "median", 8, "s"),
         on_statistic(section, "round length", lengths, "lower quartile", 4, "s"),
@@ -280,6 +298,7 @@ def bot_rows(outcomes: list[Outcome]) -> list[Row]:
             value=f"Red {red}, Blue {blue}, draws {draws}: p = {p:.3f}", met=p >= 0.05,
             shortfall=max(0.0, (0.05 - p) / 0.05)),
         Row(section, "how fighters failed", value=", ".join(f"{c} {n}" for c, n in causes.most_common()) or "none"),
+        *facing,
     ]
 
 
@@ -294,13 +313,49 @@ def standing_rows(outcomes: list[Outcome]) -> list[Row]:
                      "more, in every run of the table", high, len(falls), at_most=0)]
 
 
+PART_KINDS = (("Hand", "hands"), ("LowerArm", "forearms"), ("UpperArm", "upper arms"), ("Head", "head"),
+              ("Hips", "trunk"), ("Spine", "trunk"), ("Chest", "trunk"), ("UpperLeg", "legs"), ("LowerLeg", "legs"),
+              ("Foot", "feet"))
+
+
+def part_kind(name: str) -> str:
+    """What kind of part struck: a body part's name, or any other object's (the mat, the ropes)."""
+    return next((kind for prefix, kind in PART_KINDS if name.startswith(prefix)), "the ring")
+
+
 def hit_rows(outcomes: list[Outcome]) -> list[Row]:
+    section = "hits that read"
     rounds = [r for r in reports(outcomes, "bots") if "health_lost" in r["fighters"][0]]
     lost = [sum(f["health_lost"] for f in r["fighters"]) for r in rounds]
     to_punches = [sum(f["health_lost_to_splashes"] for f in r["fighters"]) for r in rounds]
     shares = [p / w for p, w in zip(to_punches, lost) if w > 0]
-    return [share_of("hits that read", "health lost to blows that play \"Punch\", of all health lost in bot rounds",
+    rows = [share_of(section, "health lost to blows that play \"Punch\", of all health lost in bot rounds",
                      sum(to_punches), sum(lost), 0.6, shares)]
+    listed = [r for r in rounds if all("blows" in f for f in r["fighters"])]
+    if not listed:
+        return rows
+    blows = [[b for f in r["fighters"] for b in f["blows"]] for r in listed]
+    # The rule reads the striker's speed after the contact: a striker that comes in fast and stops
+    # dead plays nothing, one that a slow contact leaves moving plays "Punch". So the table also
+    # says how fast the strikers came in, and how slow the slowest "Punch" striker was.
+    real = [sum(b[LOST] for b in bs if b[CAME_IN] >= REAL_BLOW) for bs in blows]
+    whole = [sum(b[LOST] for b in bs) for bs in blows]
+    rows.append(Row(section, f"health lost to blows whose striking part came in at {REAL_BLOW:g} m/s or more, of all "
+                    "health lost in bot rounds", spread=Spread.of([p / w for p, w in zip(real, whole) if w > 0]),
+                    value=f"{sum(real) / max(sum(whole), 1e-9):.0%}"))
+    slowest = [min(b[WENT_ON] for b in bs if b[PUNCH]) for bs in blows if any(b[PUNCH] for b in bs)]
+    rows.append(every_run(section, "slowest striking part of a blow that plays \"Punch\", after the contact (our own "
+                          "target: a \"Punch\" is a real blow)", slowest, low=REAL_BLOW, unit="m/s"))
+    rows.append(on_statistic(section, "blood splashes per round, one with each \"Punch\" blow (our own target: tens, "
+                             "not hundreds)", [r["splashes"] for r in listed], "median", high=60))
+    by_kind = Counter()
+    for bs in blows:
+        for b in bs:
+            by_kind[part_kind(b[BY])] += b[LOST]
+    total = sum(by_kind.values()) or 1.0
+    rows.append(Row(section, "health lost in bot rounds by the striking part",
+                    value=", ".join(f"{kind} {amount / total:.0%}" for kind, amount in by_kind.most_common())))
+    return rows
 
 
 def tear_rows(outcomes: list[Outcome]) -> list[Row]:
@@ -327,6 +382,13 @@ def tear_rows(outcomes: list[Outcome]) -> list[Row]:
     return rows
 
 
+# Our own targets for two scripted players: one who stands still loses to the bot, and soon; one
+# who mashes forward and attack does not freeze the round into an endless clinch. Each: what is
+# counted, within how many seconds, in at least which share of the rounds.
+PLAYER_TARGETS = {"do nothing": ("rounds the bot wins", 30.0, 0.5),
+                  "hold both": ("rounds decided", ROUND_LIMIT, 0.9)}
+
+
 def player_rows(outcomes: list[Outcome]) -> list[Row]:
     rows = []
     for name in PLAYERS:
@@ -342,6 +404,16 @@ def player_rows(outcomes: list[Outcome]) -> list[Row]:
         rows.append(Row("scripted player vs bot", f"{name}: the player's win rate",
                         value=f"{wins / len(rounds):.0%} (won {wins}, lost {losses}, drawn {draws}, "
                               f"undecided {undecided} of {len(rounds)}; median round {lengths.median:.1f} s)"))
+        if name in PLAYER_TARGETS:
+            what, within, share = PLAYER_TARGETS[name]
+            counted = sum(1 for r in rounds if r.get("decided") and r["seconds"] <= within and
+                          (what == "rounds decided" or r.get("winner") == "Blue"))
+            rows.append(count_of("scripted player vs bot", f"{name}: {what} within {within:g} s (our own target)",
+                                 counted, len(rounds), need=math.ceil(share * len(rounds))))
+            away = turned_away(rounds, "Blue")
+            if away is not None:
+                rows.append(Row("scripted player vs bot", f"{name}: time the bot faced more than {TURNED_AWAY:g}° away "
+                                "from the player", value=f"{away:.0%}"))
     return rows
 
 

@@ -21,6 +21,9 @@ PLAYERS = {
 }
 TEAR_THRESHOLDS = ("500", "1500")  # N/kg: the lowest setting and one in the middle
 ROUND = ("--rounds", "1", "--seconds", "120")
+# Rounds also list their blows and track the fighters, for what the blows were and where the
+# fighters faced.
+WATCHED_ROUND = (*ROUND, "--blows", "--track", "0.25")
 
 # Every group of runs: its variants and the game's arguments for each. A run's seconds count game
 # time from the scene load, and the first 0.7 s or so bring the scene up before anything moves:
@@ -31,9 +34,9 @@ GROUPS: dict[str, dict[str, tuple[str, ...]]] = {
     "walk-tear": {t: ("--walk", "--seconds", "2", "--dismember", t) for t in TEAR_THRESHOLDS},
     "idle": {"": ("--idle", "--seconds", "60", "--track", "0.5")},
     "punch": {"": ("--player", "once=1", "--seconds", "3.8", "--track", "0.02")},
-    "bots": {"": ("--bot-vs-bot", *ROUND)},
+    "bots": {"": ("--bot-vs-bot", *WATCHED_ROUND)},
     "bots-tear": {t: ("--bot-vs-bot", *ROUND, "--dismember", t) for t in TEAR_THRESHOLDS},
-    "players": {name: ("--player", plan, "--vs-computer", *ROUND) for name, plan in PLAYERS.items()},
+    "players": {name: ("--player", plan, "--vs-computer", *WATCHED_ROUND) for name, plan in PLAYERS.items()},
 }
 
 
@@ -75,14 +78,22 @@ class Setup:
 
 
 def plan_runs(seeds: Iterable[int], groups: Sequence[str] = tuple(GROUPS)) -> list[Run]:
-    unknown = [g for g in groups if g not in GROUPS]
-    if unknown:
-        raise ValueError(f"unknown group(s) {', '.join(unknown)}; known: {', '.join(GROUPS)}")
+    """Each group's runs for every seed; "group:a|b" plays only the variants a and b of it."""
+    chosen: list[tuple[str, list[str]]] = []
+    for spec in groups:
+        group, _, variants = spec.partition(":")
+        if group not in GROUPS:
+            raise ValueError(f"unknown group {group}; known: {', '.join(GROUPS)}")
+        names = variants.split("|") if variants else list(GROUPS[group])
+        unknown = [v for v in names if v not in GROUPS[group]]
+        if unknown:
+            raise ValueError(f"group {group} has no variant {', '.join(unknown)}; it has: {', '.join(GROUPS[group])}")
+        chosen.append((group, names))
     return [
-        Run(group, variant, seed, args)
+        Run(group, variant, seed, GROUPS[group][variant])
         for seed in seeds
-        for group in groups
-        for variant, args in GROUPS[group].items()
+        for group, variants in chosen
+        for variant in variants
     ]
 
 

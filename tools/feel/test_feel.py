@@ -78,8 +78,11 @@ class Figures(unittest.TestCase):
     def test_every_group_plans_one_run_per_seed_and_variant(self):
         runs = plan_runs([1, 2], ["walk-tear", "players"])
         self.assertEqual(len(runs), 2 * (2 + len(figures.PLAYERS)))
-        with self.assertRaises(ValueError):
-            plan_runs([1], ["dance"])
+        some = plan_runs([3], ["players:do nothing|hold both"])
+        self.assertEqual([r.variant for r in some], ["do nothing", "hold both"])
+        for unknown in ("dance", "players:dance"):
+            with self.subTest(unknown=unknown), self.assertRaises(ValueError):
+                plan_runs([1], [unknown])
 
 
 if __name__ == "__main__":

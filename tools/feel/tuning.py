@@ -26,6 +26,9 @@ GROUPS = {
     "legs": ("UpperLeg_L", "LowerLeg_L", "UpperLeg_R", "LowerLeg_R"),
     "feet": ("Foot_L", "Foot_R"),
 }
+# Finer groups for the values that the arm's two parts want apart.
+GROUPS.update({"upperarms": ("UpperArm_L", "UpperArm_R"), "forearms": ("LowerArm_L", "LowerArm_R")})
+WHOLE = ("trunk", "head", "arms", "hands", "legs", "feet")  # the groups that split the body between them
 # Each joint by what it is, standing for the left and the right one.
 JOINTS = {
     "spine": ("Spine", "Chest"), "neck": ("Head",), "shoulder": ("UpperArm_L", "UpperArm_R"),
@@ -33,7 +36,8 @@ JOINTS = {
     "knee": ("LowerLeg_L", "LowerLeg_R"), "ankle": ("Foot_L", "Foot_R"),
 }
 # What the game gives a part that the file leaves out (docs/character.md).
-PHYSIQUE_DEFAULTS = {"sensitivity": 1.0, "drag": 0.0, "angularDrag": 0.05, "maxSpin": 7.0, "friction": 0.6}
+PHYSIQUE_DEFAULTS = {"sensitivity": 1.0, "drag": 0.0, "angularDrag": 0.05, "maxSpin": 7.0, "friction": 0.6,
+                     "bounciness": 0.0}
 
 
 @dataclass
@@ -160,15 +164,15 @@ PARAMETERS: list[Parameter] = [
     member("mat.friction", lambda d: d.arena, "matFriction", 0.3, 1.5),
     physique("feet", "friction", 0.3, 5, log=True),
     physique("trunk", "friction", 0.1, 1.5),
-    *[physique(g, "drag", 0, 8) for g in GROUPS],
+    *[physique(g, "drag", 0, 8) for g in WHOLE],
     *[physique(g, "angularDrag", 0.05, 300, log=True) for g in ("head", "arms", "hands", "legs", "feet")],
-    physique("hands", "sensitivity", 0.001, 0.03, log=True),
-    physique("head", "sensitivity", 0.05, 1.5, log=True),
+    physique("hands", "sensitivity", 0.005, 0.03, log=True),
+    physique("head", "sensitivity", 0.05, 1.0, log=True),
     physique("trunk", "sensitivity", 0.03, 1.0, log=True),
     physique("arms", "sensitivity", 0.03, 1.0, log=True),
     physique("legs", "sensitivity", 0.03, 1.0, log=True),
     physique("feet", "sensitivity", 0.02, 1.0, log=True),
-    *[physique(g, "maxSpin", 7, 40) for g in GROUPS],
+    *[physique(g, "maxSpin", 7, 40) for g in WHOLE],
     *[drive(j, "spring", 100, 8000) for j in JOINTS],
     *[drive(j, "damping", 0.01, 0.3) for j in JOINTS],
     # The game sets the arms' strength itself: their maximum force is not data.
@@ -183,6 +187,14 @@ PARAMETERS: list[Parameter] = [
     rest_lean("Spine", -5, 25),
     rest_lean("Chest", -5, 20),
     forearm(),
+    # Added in the second pass, after the first's so that its searches replay: blows that bounce
+    # off, grip of the arms, the arm's two parts apart, and the ring.
+    *[physique(g, "bounciness", 0, 1) for g in ("trunk", "head", "arms", "hands")],
+    *[physique(g, "friction", 0.05, 1.5) for g in ("head", "arms", "hands")],
+    physique("upperarms", "sensitivity", 0.003, 1.0, log=True),
+    physique("forearms", "sensitivity", 0.003, 1.0, log=True),
+    member("start.distance", lambda d: d.arena, "startDistance", 1.2, 3.0),
+    member("ring.halfSize", lambda d: d.arena, "ringHalfSize", 3.0, 6.0),
 ]
 BY_NAME = {p.name: p for p in PARAMETERS}
 

@@ -68,6 +68,8 @@ CharacterDefinition::Physique ReadPhysique(const Reader& in, const Json& json, c
     tuning.Drag = in.NonNegative(json, "drag", where, tuning.Drag);
     tuning.AngularDrag = in.NonNegative(json, "angularDrag", where, tuning.AngularDrag);
     tuning.Friction = in.NonNegative(json, "friction", where, tuning.Friction);
+    tuning.Bounciness = in.NonNegative(json, "bounciness", where, tuning.Bounciness);
+    if (tuning.Bounciness > 1) in.Fail(where + ".bounciness", "expected a number from 0 to 1");
     return tuning;
 }
 

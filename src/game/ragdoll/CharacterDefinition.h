@@ -40,6 +40,7 @@ struct CharacterDefinition {
         float AngularDrag = 0.05f;    ///< 1/s
         float MaxSpin = 7;            ///< fastest turn, rad/s
         float Friction = 0.6f;        ///< of its collider, combined with the other's by product
+        float Bounciness = 0;         ///< restitution of its collider, 0..1, combined by product
     };
 
     struct Part {

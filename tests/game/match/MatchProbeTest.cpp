@@ -1,5 +1,5 @@
 // The headless report's watcher: why and when a fighter fell, how much health went to blows that
-// splashed, and each fighter's track.
+// splashed, each fighter's track and the list of blows it took.
 #include "MatchKit.h"
 #include "game/ragdoll/BodyPart.h"
 #include "game/ragdoll/PuppetBodyParts.h"
@@ -30,12 +30,13 @@ protected:
     Wrestler* blue = nullptr;
     Scenes::MatchProbe* probe = nullptr;
 
-    void Start(float trackInterval = 0) {
+    void Start(float trackInterval = 0, bool listBlows = false) {
         ASSERT_TRUE(match.WaitForRound());
         red = match.Fighter("Red");
         blue = match.Fighter("Blue");
         probe = &runtime::Object::Create("Probe").AddComponent<Scenes::MatchProbe>();
         probe->TrackInterval = trackInterval;
+        probe->ListBlows = listBlows;
         while (glm::length(red->BodyParts->CenterOfMass) < 1e-5f) match.App.Frames(1, 1.0f / 60);
     }
     runtime::Json Fighter(const char* name) const {
@@ -44,7 +45,8 @@ protected:
             if (f["name"].get<std::string>() == name) return f;
         return {};
     }
-    /// A blow on red's chest by blue's right hand moving at `handSpeed` m/s.
+    /// A blow on red's chest by blue's right hand moving at `handSpeed` m/s after the contact,
+    /// raised by the chest as the physics raises it.
     void Blow(float handSpeed, float contactSpeed) {
         BodyPart& hand = *blue->BodyParts->GetBodyPart("Hand_R");
         hand.Body->SetVelocity({handSpeed, 0, 0});
@@ -52,7 +54,8 @@ protected:
         c.collider = hand.Colliders.at(0).Get();
         c.RelativeVelocity = {contactSpeed, 0, 0};
         c.Contacts.push_back({});
-        red->Damage->OnCollision(c, red->BodyParts->GetBodyPart("Chest"));
+        BodyPart* chest = red->BodyParts->GetBodyPart("Chest");
+        chest->OnCollision.Raise(c, chest);
     }
 };
 
@@ -86,13 +89,41 @@ TEST_F(Probe, SplitsTheHealthLostIntoBlowsThatSplashedAndTheRest) {
     EXPECT_NEAR(Fighter("Red")["health_lost"].get<float>(), lost, 1e-3f);
 }
 
+TEST_F(Probe, ListsEachBlowWithItsStrikerHowFastItWentOnAndWhatItTookWhenAsked) {
+    Start(0, true);
+    const float before = red->Health->Health();
+    Blow(30, 10);
+    const float afterPunch = red->Health->Health();
+    Blow(0.5f, 4);
+    const runtime::Json blows = Fighter("Red")["blows"];
+    ASSERT_GE(blows.size(), 2u);
+    const struct {
+        const runtime::Json& blow;
+        float contact, wentOn, lost;
+        int punch;
+    } cases[] = {{blows[blows.size() - 2], 10, 30, before - afterPunch, 1},
+                 {blows.back(), 4, 0.5f, afterPunch - red->Health->Health(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blow.dump());
+        EXPECT_EQ(c.blow[1], "Hand_R");
+        EXPECT_EQ(c.blow[2], "Chest");
+        EXPECT_NEAR(c.blow[3].get<float>(), c.contact, 1e-4f);
+        EXPECT_GE(c.blow[4].get<float>(), 0) << "how fast the hand came in";
+        EXPECT_NEAR(c.blow[5].get<float>(), c.wentOn, 1e-3f);
+        EXPECT_GT(c.lost, 0);
+        EXPECT_NEAR(c.blow[6].get<float>(), c.lost, 1e-4f);
+        EXPECT_EQ(c.blow[7], c.punch);
+    }
+    for (const runtime::Json& b : blows) EXPECT_GT(b[6].get<float>(), 0) << "only blows that took health: " << b.dump();
+}
+
 TEST_F(Probe, TracksEachFighterWhenAsked) {
     Start(0.1f);
     match.App.Frames(120, 1.0f / 60);  // 1 s of physics at the game speed of 0.5
     for (const char* name : {"Red", "Blue"}) {
         const runtime::Json track = Fighter(name)["track"];
         ASSERT_GE(track.size(), 9u) << name;
-        EXPECT_EQ(track[0].size(), 10u);
+        EXPECT_EQ(track[0].size(), 11u);
         EXPECT_FLOAT_EQ(track[0][0].get<float>(), 0) << "the first sample is where it starts";
         EXPECT_NEAR(track[2][0].get<float>() - track[1][0].get<float>(), 0.1f, 1e-3f);
         const runtime::Json& last = track.back();
@@ -102,13 +133,16 @@ TEST_F(Probe, TracksEachFighterWhenAsked) {
     }
 }
 
-TEST(ProbeWithoutTrack, ReportsNoTrack) {
+TEST(ProbeUnasked, ReportsNoTrackAndNoBlows) {
     match_tests::LiveMatch match;
     ASSERT_TRUE(match.WaitForRound());
     auto& probe = runtime::Object::Create("Probe").AddComponent<Scenes::MatchProbe>();
     match.App.Frames(10, 1.0f / 60);
     const runtime::Json report = runtime::Json::parse(probe.Report(1, 1));
-    for (const runtime::Json& f : report["fighters"]) EXPECT_FALSE(f.contains("track"));
+    for (const runtime::Json& f : report["fighters"]) {
+        EXPECT_FALSE(f.contains("track"));
+        EXPECT_FALSE(f.contains("blows"));
+    }
 }
 
 }  // namespace

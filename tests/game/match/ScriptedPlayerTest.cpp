@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlanCase{"TapsOnATimer", "tap=0.5", 1.9f, {"attack", "release", "attack", "release", "attack", "release"}},
                       PlanCase{"HoldsBoth", "forward,attack", 1, {"walk -1", "attack"}},
                       PlanCase{"Back", "back", 1, {"walk 1"}},
-                      // The fighters start 4.4 m apart: a walk in lets go once the chests are close.
-                      PlanCase{"StopsClose", "forward,stop=3.5", 4, {"walk -1", "walk 0"}},
+                      // The fighters start 3.4 m apart: a walk in lets go once the chests are close.
+                      PlanCase{"StopsClose", "forward,stop=2.5", 4, {"walk -1", "walk 0"}},
                       // Close enough from the start: tap, back off for 0.5 s after it, come again.
                       PlanCase{"HitsAndRuns", "forward,stop=10,run=0.5", 1,
                                {"walk -1", "attack", "walk 0", "walk 1", "release", "walk 0", "walk -1", "attack",

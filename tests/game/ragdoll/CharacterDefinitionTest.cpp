@@ -80,6 +80,10 @@ TEST(CharacterDefinition, MalformedFilesSayWhatIsWrong) {
          "parts[0].sensitivity: expected a positive number"},
         {head + R"({"name": "Hips", "position": [0, 0, 0], "mass": 1, "shape": {"type": "box", "size": [1, 1, 1]}, "friction": -0.1}]})",
          "parts[0].friction: expected a number of at least 0"},
+        {head + R"({"name": "Hips", "position": [0, 0, 0], "mass": 1, "shape": {"type": "box", "size": [1, 1, 1]}, "bounciness": 1.5}]})",
+         "parts[0].bounciness: expected a number from 0 to 1"},
+        {head + R"({"name": "Hips", "position": [0, 0, 0], "mass": 1, "shape": {"type": "box", "size": [1, 1, 1]}, "bounciness": -0.5}]})",
+         "parts[0].bounciness: expected a number of at least 0"},
         {head + root + R"(], "guard": [0, 1]})", "file.guard: expected 3 numbers"},
         {head + root + R"(], "ik": [{"name": "LeftHand", "end": "Hand_L", "length": 2, "pole": [0, 0, 0]}]})",
          "ik[0].end: no part is named \"Hand_L\""},
@@ -97,15 +101,16 @@ TEST(CharacterDefinition, MatchTuningIsReadPerPartWithTheEngineDefaultsForWhatIs
     const CharacterDefinition c = CharacterDefinition::Parse(R"({"format": "ringside-character", "version": 1, "name": "X",
         "guard": [0, 0.1, -0.4], "parts": [
         {"name": "Hips", "position": [0, 0, 0], "mass": 1, "shape": {"type": "box", "size": [1, 1, 1]},
-         "sensitivity": 0.3, "drag": 0.5, "angularDrag": 2, "maxSpin": 20, "friction": 1.1},
+         "sensitivity": 0.3, "drag": 0.5, "angularDrag": 2, "maxSpin": 20, "friction": 1.1, "bounciness": 0.4},
         {"name": "Arm", "parent": "Hips", "position": [0, 0, 0], "mass": 1, "shape": {"type": "sphere", "radius": 1},
          "joint": {"axis": [1, 0, 0], "secondaryAxis": [0, 1, 0], "twist": [-1, 1], "swing": [1, 1], "spring": 1, "damper": 1, "maxForce": 1}}]})",
                                                              "x.json");
     EXPECT_EQ(c.Guard, runtime::Vector3(0, 0.1f, -0.4f));
     using Physique = CharacterDefinition::Physique;
     const std::pair<const Physique&, Physique> cases[] = {
-        {c.Parts[0].Tuning, {.DamageSensitivity = 0.3f, .Drag = 0.5f, .AngularDrag = 2, .MaxSpin = 20, .Friction = 1.1f}},
-        {c.Parts[1].Tuning, {.DamageSensitivity = 1, .Drag = 0, .AngularDrag = 0.05f, .MaxSpin = 7, .Friction = 0.6f}},
+        {c.Parts[0].Tuning,
+         {.DamageSensitivity = 0.3f, .Drag = 0.5f, .AngularDrag = 2, .MaxSpin = 20, .Friction = 1.1f, .Bounciness = 0.4f}},
+        {c.Parts[1].Tuning, {.DamageSensitivity = 1, .Drag = 0, .AngularDrag = 0.05f, .MaxSpin = 7, .Friction = 0.6f, .Bounciness = 0}},
     };
     for (const auto& [read, expected] : cases) {
         EXPECT_FLOAT_EQ(read.DamageSensitivity, expected.DamageSensitivity);
@@ -113,6 +118,7 @@ TEST(CharacterDefinition, MatchTuningIsReadPerPartWithTheEngineDefaultsForWhatIs
         EXPECT_FLOAT_EQ(read.AngularDrag, expected.AngularDrag);
         EXPECT_FLOAT_EQ(read.MaxSpin, expected.MaxSpin);
         EXPECT_FLOAT_EQ(read.Friction, expected.Friction);
+        EXPECT_FLOAT_EQ(read.Bounciness, expected.Bounciness);
     }
 }
 
