@@ -19,9 +19,10 @@ namespace {
 class Recorder final : public TransportListener {
 public:
     PeerId Peer = 0;
+    bool Dropped = false;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> Received;  // kind, number
     void OnPeerConnected(PeerId peer) override { Peer = peer; }
-    void OnPeerDisconnected(PeerId, DisconnectReason) override {}
+    void OnPeerDisconnected(PeerId, DisconnectReason) override { Dropped = true; }
     void OnPeerMessage(PeerId, std::span<const std::uint8_t> bytes) override {
         std::uint32_t number = 0;
         std::memcpy(&number, bytes.data() + 1, sizeof number);
@@ -45,9 +46,12 @@ std::vector<std::uint8_t> Message(Delivery delivery, std::uint32_t number) {
 TEST(ChannelsUnderLoss, ReliableArriveWholeAndSequencedNeverOutOfOrder) {
     NetNamespacePair link({.LossPercent = 20, .DelayMs = 10, .JitterMs = 8});
     if (!link.Available()) GTEST_SKIP() << "network conditions test skipped: " << link.WhyNot();
+    // The link helpers run in user space; on a loaded machine they can stall for seconds, longer
+    // than the game's 5 s timeout, which would end the connection rather than test the channels.
+    const TransportOptions patient{.TimeoutMs = 30000};
     std::unique_ptr<Transport> host, client;
-    link.RunInside('a', [&] { host = Transport::Listen(NetNamespacePair::AddressA, 0, {}); });
-    link.RunInside('b', [&] { client = Transport::Connect(NetNamespacePair::AddressA, host->LocalPort(), {}); });
+    link.RunInside('a', [&] { host = Transport::Listen(NetNamespacePair::AddressA, 0, patient); });
+    link.RunInside('b', [&] { client = Transport::Connect(NetNamespacePair::AddressA, host->LocalPort(), patient); });
     Recorder atHost, atClient;
     const auto poll = [&] {
         host->Service(atHost);
@@ -67,9 +71,13 @@ TEST(ChannelsUnderLoss, ReliableArriveWholeAndSequencedNeverOutOfOrder) {
         if (i % 5 == 0) client->Send(atClient.Peer, Message(Delivery::Reliable, i / 5), Delivery::Reliable);
         for (int k = 0; k < 3; ++k) poll();  // one sequenced message every few milliseconds
     }
-    const auto resent = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (atHost.Numbers(std::uint8_t(Delivery::Reliable)).size() < Reliable && std::chrono::steady_clock::now() < resent) poll();
+    // A reliable message lost several times in a row waits out a doubling resend timeout.
+    const auto resent = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+    while (atHost.Numbers(std::uint8_t(Delivery::Reliable)).size() < Reliable && !atHost.Dropped &&
+           std::chrono::steady_clock::now() < resent)
+        poll();
 
+    ASSERT_FALSE(atHost.Dropped || atClient.Dropped) << "the connection ended";
     const auto reliable = atHost.Numbers(std::uint8_t(Delivery::Reliable));
     ASSERT_EQ(reliable.size(), Reliable) << "a reliable message was lost";
     for (std::uint32_t i = 0; i < Reliable; ++i) EXPECT_EQ(reliable[i], i);
