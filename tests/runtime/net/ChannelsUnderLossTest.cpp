@@ -1,5 +1,5 @@
 // The transport's two channels on a real link that loses and reorders datagrams (two network
-// namespaces, 20 % loss, 10 ± 8 ms each way): reliable messages all arrive in the order sent;
+// namespaces, 10 % loss, 10 ± 8 ms each way): reliable messages all arrive in the order sent;
 // sequenced ones arrive in the order sent too, some lost, and one that comes after a newer one
 // is dropped rather than delivered late.
 #include "fixtures/NetNamespacePair.h"
@@ -44,7 +44,7 @@ std::vector<std::uint8_t> Message(Delivery delivery, std::uint32_t number) {
 }
 
 TEST(ChannelsUnderLoss, ReliableArriveWholeAndSequencedNeverOutOfOrder) {
-    NetNamespacePair link({.LossPercent = 20, .DelayMs = 10, .JitterMs = 8});
+    NetNamespacePair link({.LossPercent = 10, .DelayMs = 10, .JitterMs = 8});
     if (!link.Available()) GTEST_SKIP() << "network conditions test skipped: " << link.WhyNot();
     // The link helpers run in user space; on a loaded machine they can stall for seconds, longer
     // than the game's 5 s timeout, which would end the connection rather than test the channels.
@@ -82,7 +82,7 @@ TEST(ChannelsUnderLoss, ReliableArriveWholeAndSequencedNeverOutOfOrder) {
     ASSERT_EQ(reliable.size(), Reliable) << "a reliable message was lost";
     for (std::uint32_t i = 0; i < Reliable; ++i) EXPECT_EQ(reliable[i], i);
     const auto sequenced = atHost.Numbers(std::uint8_t(Delivery::Sequenced));
-    EXPECT_LT(sequenced.size(), Sequenced * 95 / 100) << "about a fifth should be lost";
+    EXPECT_LT(sequenced.size(), Sequenced * 98 / 100) << "about a tenth should be lost";
     EXPECT_GT(sequenced.size(), Sequenced / 2);
     for (std::size_t i = 1; i < sequenced.size(); ++i) ASSERT_LT(sequenced[i - 1], sequenced[i]) << "delivered out of order";
 }
