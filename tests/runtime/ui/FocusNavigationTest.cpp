@@ -41,11 +41,6 @@ protected:
         return control;
     }
     void Frame() { ui.App().Frames(1); }
-    void Tap(KeyCode key) {
-        Input::InjectKeyDown(key);
-        Input::InjectKeyUp(key);
-        Frame();
-    }
     void Pad(GamepadButton button) {
         Input::InjectGamepadButton(0, button, true);
         Input::InjectGamepadButton(0, button, false);
@@ -65,40 +60,40 @@ protected:
 
 TEST_F(FocusNavigation, ArrowsGoToTheNearestControlThatWayAndTabGoesInDrawingOrder) {
     EXPECT_EQ(Focused(), play) << "a scope opens on its first control";
-    Tap(KeyCode::UpArrow);
+    ui.Tap(KeyCode::UpArrow);
     EXPECT_EQ(Focused(), play) << "nothing above: the focus stays";
-    Tap(KeyCode::DownArrow);
+    ui.Tap(KeyCode::DownArrow);
     EXPECT_EQ(Focused(), quit);
-    Tap(KeyCode::DownArrow);
+    ui.Tap(KeyCode::DownArrow);
     EXPECT_EQ(Focused(), volume);
-    Tap(KeyCode::Tab);
+    ui.Tap(KeyCode::Tab);
     EXPECT_EQ(Focused(), fullscreen);
-    Tap(KeyCode::Tab);
+    ui.Tap(KeyCode::Tab);
     EXPECT_EQ(Focused(), play) << "Tab wraps round";
     Input::InjectKeyDown(KeyCode::LeftShift);
-    Tap(KeyCode::Tab);
+    ui.Tap(KeyCode::Tab);
     EXPECT_EQ(Focused(), fullscreen);
     Input::InjectKeyUp(KeyCode::LeftShift);
-    Tap(KeyCode::UpArrow);
+    ui.Tap(KeyCode::UpArrow);
     EXPECT_EQ(Focused(), quit) << "up from the toggle: the nearest control above";
 }
 
 TEST_F(FocusNavigation, SubmitKeysActivateAndASliderTakesLeftAndRight) {
-    Tap(KeyCode::Return);
-    Tap(KeyCode::Space);
+    ui.Tap(KeyCode::Return);
+    ui.Tap(KeyCode::Space);
     Input::InjectGamepadConnected(0, true);
     Pad(GamepadButton::A);
     EXPECT_EQ(plays, 3);
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space)) << "the key the focus took is not the game's";
 
     events->Focus().Select(volume);
-    Tap(KeyCode::RightArrow);
-    Tap(KeyCode::RightArrow);
+    ui.Tap(KeyCode::RightArrow);
+    ui.Tap(KeyCode::RightArrow);
     EXPECT_FLOAT_EQ(volume->Value(), 2 * volume->KeyStep());
     EXPECT_EQ(Focused(), volume) << "left and right belong to the slider";
-    Tap(KeyCode::DownArrow);
+    ui.Tap(KeyCode::DownArrow);
     EXPECT_EQ(Focused(), volume) << "nothing below it";
-    Tap(KeyCode::Tab);
+    ui.Tap(KeyCode::Tab);
     Pad(GamepadButton::A);
     EXPECT_TRUE(fullscreen->IsOn());
 }
@@ -125,7 +120,7 @@ TEST_F(FocusNavigation, AModalDialogTakesEveryKeyAndItsCancelAnswersTheBackKey) 
     Input::InjectKeyDown(KeyCode::D);  // a fighter's key
     Frame();
     EXPECT_FALSE(Input::GetKey(KeyCode::D)) << "the dialog holds every key";
-    Tap(KeyCode::Escape);
+    ui.Tap(KeyCode::Escape);
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "the back key went to the dialog";
     EXPECT_FALSE(dialog.ActiveSelf());
     Frame();
@@ -150,13 +145,13 @@ TEST_F(FocusNavigation, TheRingShowsForKeysAndHidesForThePointerWhichFocusesWhat
     Input::InjectPointerButton(0, false);
     Frame();
     EXPECT_EQ(Focused(), quit);
-    Tap(KeyCode::UpArrow);
+    ui.Tap(KeyCode::UpArrow);
     EXPECT_EQ(Focused(), play);
     EXPECT_TRUE(play->ShowsFocusRing());
 }
 
 TEST_F(FocusNavigation, AControlBuiltAnewInThePlaceOfTheFocusedOneTakesTheFocus) {
-    Tap(KeyCode::DownArrow);
+    ui.Tap(KeyCode::DownArrow);
     ASSERT_EQ(Focused(), quit);
     Object& panel = scope->GetObject();
     quit->GetObject().SetActive(false);  // a list rebuilt from scratch, as the network list is
@@ -173,11 +168,11 @@ TEST_F(FocusNavigation, ACaptureTakesTheNextKeyAndEscapeBacksOut) {
     std::vector<std::optional<KeyCode>> answers;
     const auto capture = [&] { events->Focus().CaptureKey([&](std::optional<KeyCode> key) { answers.push_back(key); }); };
     capture();
-    Tap(KeyCode::DownArrow);
+    ui.Tap(KeyCode::DownArrow);
     EXPECT_EQ(Focused(), play) << "the key went to the capture, not the focus";
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::DownArrow));
     capture();
-    Tap(KeyCode::Escape);
+    ui.Tap(KeyCode::Escape);
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
     EXPECT_EQ(answers, (std::vector<std::optional<KeyCode>>{KeyCode::DownArrow, std::nullopt}));
     EXPECT_FALSE(events->Focus().Capturing());

@@ -55,11 +55,6 @@ protected:
         return button;
     }
     void Frame() { ui.App().Frames(1); }
-    void Tap(KeyCode key) {
-        Input::InjectKeyDown(key);
-        Input::InjectKeyUp(key);
-        Frame();
-    }
     void Mouse(Vector2 px, bool down) {
         Input::InjectPointer(px);
         Input::InjectPointerButton(0, down);
@@ -173,15 +168,15 @@ TEST_F(ScrollList, TheKeysScrollTheFocusedRowIntoView) {
     ASSERT_EQ(Focused(), rows[0]);
     const float offsetsDown[] = {0, 0, 50, 150, 250, 350, 450, 550, 650};
     for (std::size_t k = 1; k < rows.size(); ++k) {
-        Tap(KeyCode::DownArrow);
+        ui.Tap(KeyCode::DownArrow);
         ASSERT_EQ(Focused(), rows[k]);
         EXPECT_FLOAT_EQ(scroll->Offset(), offsetsDown[k - 1]) << "row " << k;
         EXPECT_GE(Area(*rows[k]).Y, ViewBottom + 10) << "row " << k;
     }
-    Tap(KeyCode::UpArrow);
+    ui.Tap(KeyCode::UpArrow);
     EXPECT_FLOAT_EQ(scroll->Offset(), 650) << "row 8 was in view already";
-    Tap(KeyCode::Tab);
-    Tap(KeyCode::Tab);  // round to the first row
+    ui.Tap(KeyCode::Tab);
+    ui.Tap(KeyCode::Tab);  // round to the first row
     ASSERT_EQ(Focused(), rows[0]);
     EXPECT_FLOAT_EQ(scroll->Offset(), 0);
 
@@ -190,7 +185,7 @@ TEST_F(ScrollList, TheKeysScrollTheFocusedRowIntoView) {
     Mouse({500, ViewBottom + 20}, false);
     EXPECT_EQ(Focused(), rows[3]);
     EXPECT_FLOAT_EQ(scroll->Offset(), 0);
-    Tap(KeyCode::DownArrow);
+    ui.Tap(KeyCode::DownArrow);
     EXPECT_FLOAT_EQ(scroll->Offset(), 150);
 }
 
